@@ -1,0 +1,37 @@
+// Every message the GL driver sends through debug output, kept so that a test can fail on errors.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+namespace headless {
+
+struct DebugMessage {
+    GLenum source = 0;
+    GLenum type = 0;
+    GLuint id = 0;
+    GLenum severity = 0;
+    std::string text;
+
+    // An error report, or anything the driver itself ranks as high severity.
+    bool IsError() const;
+};
+
+// One line: source, type, severity, id and the driver's text.
+std::string Describe(const DebugMessage& message);
+
+class DebugMessageLog {
+public:
+    void Record(DebugMessage message) { messages.push_back(std::move(message)); }
+    void Clear() { messages.clear(); }
+
+    const std::vector<DebugMessage>& Messages() const { return messages; }
+    std::vector<DebugMessage> Errors() const;
+
+private:
+    std::vector<DebugMessage> messages;
+};
+
+} // namespace headless

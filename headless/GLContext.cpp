@@ -1,0 +1,164 @@
+#include "GLContext.h"
+
+#include "GLLoader.h"
+
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace headless {
+namespace {
+
+[[noreturn]] void FailEgl(const std::string& step) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    throw std::runtime_error("EGL: " + step + " failed (error " + code + ")");
+}
+
+bool HasExtension(const char* extensions, const char* name) {
+    if (extensions == nullptr)
+        return false;
+    const size_t length = std::strlen(name);
+    for (const char* found = std::strstr(extensions, name); found != nullptr;
+         found = std::strstr(found + length, name)) {
+        const bool starts = found == extensions || found[-1] == ' ';
+        const bool ends = found[length] == ' ' || found[length] == '\0';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+void RequireExtension(const char* extensions, const char* name) {
+    if (!HasExtension(extensions, name))
+        throw std::runtime_error(std::string("EGL: the driver lacks ") + name);
+}
+
+EGLDisplay OpenSurfacelessDisplay() {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    RequireExtension(clientExtensions, "EGL_EXT_platform_base");
+    RequireExtension(clientExtensions, "EGL_MESA_platform_surfaceless");
+    const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        throw std::runtime_error("EGL: eglGetPlatformDisplayEXT is missing");
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY)
+        FailEgl("eglGetPlatformDisplayEXT(surfaceless)");
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (!eglInitialize(display, &major, &minor))
+        FailEgl("eglInitialize");
+    return display;
+}
+
+EGLContext CreateCoreDebugContext(EGLDisplay display) {
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    RequireExtension(extensions, "EGL_KHR_create_context");
+    RequireExtension(extensions, "EGL_KHR_no_config_context");
+    RequireExtension(extensions, "EGL_KHR_surfaceless_context");
+    if (!eglBindAPI(EGL_OPENGL_API))
+        FailEgl("eglBindAPI(EGL_OPENGL_API)");
+    // clang-format off
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION_KHR, 4,
+        EGL_CONTEXT_MINOR_VERSION_KHR, 1,
+        EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT_KHR,
+        EGL_CONTEXT_FLAGS_KHR, EGL_CONTEXT_OPENGL_DEBUG_BIT_KHR,
+        EGL_NONE};
+    // clang-format on
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT)
+        FailEgl("eglCreateContext(OpenGL 4.1 core, debug)");
+    return context;
+}
+
+void LoadGLFunctionsOrThrow() {
+    const GLenum result = glewInit();
+    // The same judgement as the plugin's loader: GLEW built for GLX answers "no GLX display"
+    // under an EGL context although it has loaded every GL entry point.
+    if (!AcceptGLLoaderResult(result, eglGetCurrentContext() != EGL_NO_CONTEXT,
+                              glCreateShader != nullptr))
+        throw std::runtime_error(std::string("GLEW: ") +
+                                 reinterpret_cast<const char*>(glewGetErrorString(result)));
+}
+
+void GLAPIENTRY RecordDebugMessage(GLenum source, GLenum type, GLuint id, GLenum severity,
+                                   GLsizei length, const GLchar* text, const void* log) {
+    DebugMessage message{source, type, id, severity,
+                         length >= 0 ? std::string(text, static_cast<size_t>(length))
+                                     : std::string(text)};
+    static_cast<DebugMessageLog*>(const_cast<void*>(log))->Record(std::move(message));
+}
+
+void EnableDebugOutput(DebugMessageLog& log) {
+    if (glDebugMessageCallback == nullptr || glDebugMessageControl == nullptr)
+        throw std::runtime_error("GL: debug output (KHR_debug) is not available");
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(&RecordDebugMessage, &log);
+    // Low-severity messages start disabled; keep everything the driver has to say.
+    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+}
+
+} // namespace
+
+GLContext::GLContext(EGLDisplay display, EGLContext context)
+    : display(display), context(context), debugLog(std::make_unique<DebugMessageLog>()) {}
+
+GLContext GLContext::Create() {
+    EGLDisplay display = OpenSurfacelessDisplay();
+    GLContext created(display, CreateCoreDebugContext(display));
+    try {
+        created.MakeCurrent();
+        LoadGLFunctionsOrThrow();
+        EnableDebugOutput(*created.debugLog);
+    } catch (...) {
+        created.Release();
+        throw;
+    }
+    return created;
+}
+
+GLContext::GLContext(GLContext&& other) noexcept
+    : display(std::exchange(other.display, EGL_NO_DISPLAY)),
+      context(std::exchange(other.context, EGL_NO_CONTEXT)), debugLog(std::move(other.debugLog)) {}
+
+GLContext& GLContext::operator=(GLContext&& other) noexcept {
+    std::swap(display, other.display);
+    std::swap(context, other.context);
+    std::swap(debugLog, other.debugLog);
+    return *this;
+}
+
+void GLContext::MakeCurrent() const {
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+        FailEgl("eglMakeCurrent");
+}
+
+void GLContext::ReleaseCurrent() const {
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool GLContext::IsCurrent() const {
+    return context != EGL_NO_CONTEXT && eglGetCurrentContext() == context;
+}
+
+void GLContext::Release() {
+    if (context == EGL_NO_CONTEXT)
+        return;
+    if (IsCurrent())
+        ReleaseCurrent();
+    eglDestroyContext(display, context);
+    context = EGL_NO_CONTEXT;
+    // The display stays initialised: EGL hands every caller the same surfaceless display, and
+    // eglTerminate would pull it from under other contexts of the process.
+    display = EGL_NO_DISPLAY;
+}
+
+} // namespace headless

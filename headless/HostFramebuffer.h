@@ -1,0 +1,58 @@
+// The framebuffer a host renders a plugin's output into: an RGBA8 colour texture and the
+// viewport the plugin is asked to fill, which may be a sub-rectangle of the texture.
+#pragma once
+
+#include "FFGLTypes.h"
+#include "Image.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+
+namespace headless {
+
+class HostFramebuffer {
+public:
+    HostFramebuffer() = default;
+    // The viewport starts as the whole texture; the texture starts transparent black. Throws
+    // std::runtime_error when the framebuffer is incomplete. Bindings are left as they were.
+    static HostFramebuffer Create(uint32_t width, uint32_t height);
+
+    HostFramebuffer(HostFramebuffer&& other) noexcept;
+    HostFramebuffer& operator=(HostFramebuffer&& other) noexcept;
+    HostFramebuffer(const HostFramebuffer&) = delete;
+    HostFramebuffer& operator=(const HostFramebuffer&) = delete;
+    // Frees memory only; Release deletes the GL objects while the context is current.
+    ~HostFramebuffer() = default;
+
+    void Release();
+
+    uint32_t Width() const { return width; }
+    uint32_t Height() const { return height; }
+    const FFGLViewportStruct& Viewport() const { return viewport; }
+    void SetViewport(const FFGLViewportStruct& rectangle) { viewport = rectangle; }
+    // The name a host passes as ProcessOpenGLStruct::hostFBO.
+    GLuint Name() const { return framebuffer; }
+
+    // What a host does before asking for a frame: this framebuffer bound for drawing and
+    // reading, and glViewport set to the viewport.
+    void Bind() const;
+
+    // Fills the whole texture, whatever the viewport (the context's scissor test and colour
+    // mask still apply); bindings are left as they were.
+    void Clear(Rgba8 colour) const;
+    // Bottom row first; bindings are left as they were.
+    Image ReadPixels() const;
+    Image ReadViewportPixels() const;
+
+private:
+    Image Read(GLint x, GLint y, uint32_t readWidth, uint32_t readHeight) const;
+
+    GLuint framebuffer = 0;
+    GLuint colourTexture = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    FFGLViewportStruct viewport{};
+};
+
+} // namespace headless

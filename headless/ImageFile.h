@@ -1,0 +1,18 @@
+// Image files: PNG in and out, JPEG in. Every failure throws std::runtime_error naming the file
+// and the reason.
+#pragma once
+
+#include "Image.h"
+
+#include <filesystem>
+
+namespace headless {
+
+Image ReadPng(const std::filesystem::path& path);
+void WritePng(const Image& image, const std::filesystem::path& path);
+Image ReadJpeg(const std::filesystem::path& path);
+
+// PNG or JPEG, told apart by the file's first bytes rather than its name.
+Image ReadImage(const std::filesystem::path& path);
+
+} // namespace headless

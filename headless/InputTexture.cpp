@@ -1,0 +1,61 @@
+#include "InputTexture.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace headless {
+
+InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
+                                  uint32_t hardwareHeight) {
+    if (picture.Empty())
+        throw std::runtime_error("input texture: the picture is empty");
+    if (hardwareWidth < picture.Width() || hardwareHeight < picture.Height())
+        throw std::runtime_error("input texture: hardware size " + std::to_string(hardwareWidth) +
+                                 "x" + std::to_string(hardwareHeight) + " is smaller than the " +
+                                 std::to_string(picture.Width()) + "x" +
+                                 std::to_string(picture.Height()) + " picture");
+
+    GLint previousBinding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
+    InputTexture texture;
+    glGenTextures(1, &texture.description.Handle);
+    glBindTexture(GL_TEXTURE_2D, texture.description.Handle);
+    // Zeros first, so the margin beyond the picture reads as transparent black.
+    const std::vector<uint8_t> cleared(size_t{hardwareWidth} * hardwareHeight * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(hardwareWidth),
+                 static_cast<GLsizei>(hardwareHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 cleared.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(picture.Width()),
+                    static_cast<GLsizei>(picture.Height()), GL_RGBA, GL_UNSIGNED_BYTE,
+                    picture.Data());
+    // No mipmaps: the default minifying filter would leave the texture incomplete.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
+
+    texture.description.Width = picture.Width();
+    texture.description.Height = picture.Height();
+    texture.description.HardwareWidth = hardwareWidth;
+    texture.description.HardwareHeight = hardwareHeight;
+    return texture;
+}
+
+InputTexture::InputTexture(InputTexture&& other) noexcept
+    : description(std::exchange(other.description, FFGLTextureStruct{})) {}
+
+InputTexture& InputTexture::operator=(InputTexture&& other) noexcept {
+    std::swap(description, other.description);
+    return *this;
+}
+
+void InputTexture::Release() {
+    if (description.Handle != 0)
+        glDeleteTextures(1, &description.Handle);
+    description = FFGLTextureStruct{};
+}
+
+} // namespace headless

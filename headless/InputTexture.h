@@ -1,0 +1,43 @@
+// A picture handed to a plugin as an input: an RGBA8 texture whose allocated (hardware) size may
+// exceed the picture, as hosts round textures up. The picture sits in the lower-left corner and
+// the rest of the texture is cleared.
+#pragma once
+
+#include "FFGLTypes.h"
+#include "Image.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+
+namespace headless {
+
+class InputTexture {
+public:
+    InputTexture() = default;
+    // Throws std::runtime_error when the hardware size is smaller than the picture. The 2D
+    // texture binding of the active unit is left as it was.
+    static InputTexture Create(const Image& picture, uint32_t hardwareWidth,
+                               uint32_t hardwareHeight);
+    static InputTexture Create(const Image& picture) {
+        return Create(picture, picture.Width(), picture.Height());
+    }
+
+    InputTexture(InputTexture&& other) noexcept;
+    InputTexture& operator=(InputTexture&& other) noexcept;
+    InputTexture(const InputTexture&) = delete;
+    InputTexture& operator=(const InputTexture&) = delete;
+    // Frees memory only; Release deletes the texture while the context is current.
+    ~InputTexture() = default;
+
+    void Release();
+
+    // The record a host puts into ProcessOpenGLStruct.
+    FFGLTextureStruct Description() const { return description; }
+    GLuint Name() const { return description.Handle; }
+
+private:
+    FFGLTextureStruct description{};
+};
+
+} // namespace headless

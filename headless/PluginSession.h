@@ -1,0 +1,58 @@
+// One plugin instance driven the way a host drives it: instantiate with a viewport, set
+// parameters, process frames into the host's framebuffer, deinstantiate. Every call that reaches
+// the instance is bracketed by GL state snapshots, and whatever the plugin left changed is kept.
+#pragma once
+
+#include "CallEncoding.h"
+#include "FFGLTypes.h"
+#include "HostFramebuffer.h"
+#include "InputTexture.h"
+#include "PluginLibrary.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+class PluginSession {
+public:
+    // FF_INSTANTIATE_GL with the current context. Throws std::runtime_error when the plugin
+    // refuses. The library must outlive the session.
+    static PluginSession Instantiate(const PluginLibrary& library,
+                                     const FFGLViewportStruct& viewport);
+
+    PluginSession(PluginSession&& other) noexcept;
+    PluginSession& operator=(PluginSession&& other) noexcept;
+    PluginSession(const PluginSession&) = delete;
+    PluginSession& operator=(const PluginSession&) = delete;
+    // Cannot reach the plugin (its context may not be current): call Deinstantiate.
+    ~PluginSession() = default;
+
+    // Any function code, sent with this instance.
+    FFAnswer Call(uint32_t code, uint64_t input = 0);
+    template <typename T> FFAnswer Call(uint32_t code, const T* structure) {
+        return Call(code, InputFromPointer(structure));
+    }
+
+    FFResult SetParameter(uint32_t index, float value);
+    FFResult SetParameterText(uint32_t index, const std::string& text);
+    // Binds target with its viewport as the host's framebuffer, then FF_PROCESS_OPENGL.
+    FFResult ProcessFrame(const std::vector<const InputTexture*>& inputs,
+                          const HostFramebuffer& target);
+    // FF_DEINSTANTIATE_GL; the instance is gone afterwards whatever the answer.
+    FFResult Deinstantiate();
+
+    void* Instance() const { return instance; }
+    // One line per state difference a call left, "code N: <difference>".
+    const std::vector<std::string>& StateChanges() const { return stateChanges; }
+
+private:
+    PluginSession(const PluginLibrary& library, void* instance);
+
+    const PluginLibrary* library = nullptr;
+    void* instance = nullptr;
+    std::vector<std::string> stateChanges;
+};
+
+} // namespace headless

@@ -1,0 +1,30 @@
+#include "GLTest.h"
+
+#include "SharedGLContext.h"
+
+#include <exception>
+
+namespace testsupport {
+
+void GLTest::SetUp() {
+    try {
+        context = &SharedGLContext();
+        // A test that let go of the context on purpose and then failed must not take the
+        // following tests of the process down with it.
+        if (!context->IsCurrent())
+            context->MakeCurrent();
+    } catch (const std::exception& error) {
+        context = nullptr;
+        GTEST_FAIL() << "no GL context: " << error.what();
+    }
+    context->DebugMessages().Clear();
+}
+
+void GLTest::TearDown() {
+    if (context == nullptr)
+        return;
+    for (const headless::DebugMessage& message : context->DebugMessages().Errors())
+        ADD_FAILURE() << "GL debug message: " << headless::Describe(message);
+}
+
+} // namespace testsupport

@@ -1,0 +1,23 @@
+// Fixture of every test that touches GL: the shared context is current, the debug message log
+// starts empty, and a GL error message (or any high-severity message) fails the test.
+#pragma once
+
+#include "GLContext.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    headless::GLContext& Context() { return *context; }
+    headless::DebugMessageLog& DebugMessages() { return context->DebugMessages(); }
+
+private:
+    headless::GLContext* context = nullptr;
+};
+
+} // namespace testsupport
