@@ -1,0 +1,193 @@
+// Building, sharing and releasing programs, their error log and their uniform setters.
+#include "GpuProgram.h"
+
+#include "SharedGLContext.h"
+#include "ToolkitGLTest.h"
+#include "ToolkitTestGlsl.h"
+
+#include <string>
+#include <vector>
+
+namespace toolkittest {
+namespace {
+
+using ffglex::GpuProgram;
+
+class GpuProgramGLTest : public ToolkitGLTest {
+protected:
+    void SetUp() override {
+        ToolkitGLTest::SetUp();
+        ASSERT_TRUE(target.Create(4, 4, GL_RGBA8));
+        ASSERT_TRUE(quad.Initialise(false));
+    }
+
+    void TearDown() override {
+        target.Release();
+        quad.Release();
+        ToolkitGLTest::TearDown();
+    }
+
+    // Whether the program draws the uv gradient over the target.
+    ::testing::AssertionResult DrawsUV(GpuProgram& program) {
+        const headless::Image expected = ImageOf(4, 4, [](uint32_t x, uint32_t y) {
+            return headless::Rgba8{ToChannel((x + 0.5) / 4), ToChannel((y + 0.5) / 4), 0, 255};
+        });
+        // Interpolated coordinates land within one step of the exact centres.
+        return testsupport::ImagesMatch(DrawInto(target, program, quad), expected, {1, 0.5}, "uv");
+    }
+
+    ffglex::OffscreenTarget target;
+    ffglex::ScreenQuad quad;
+};
+
+TEST_F(GpuProgramGLTest, IdenticalBuildsShareOneProgramUntilTheLastRelease) {
+    GpuProgram first;
+    GpuProgram second;
+    ASSERT_TRUE(first.Build(glsl::plain_vertex, glsl::uv_fragment));
+    ASSERT_TRUE(second.Build(glsl::plain_vertex, glsl::uv_fragment));
+    const GLuint shared = first.ProgramId();
+    EXPECT_NE(shared, 0u);
+    EXPECT_EQ(second.ProgramId(), shared);
+
+    first.Release();
+    EXPECT_EQ(first.ProgramId(), 0u);
+    EXPECT_EQ(glIsProgram(shared), GL_TRUE);
+    EXPECT_TRUE(DrawsUV(second));
+
+    second.Release();
+    EXPECT_EQ(glIsProgram(shared), GL_FALSE);
+}
+
+TEST_F(GpuProgramGLTest, DifferentSourcesBuildDifferentPrograms) {
+    GpuProgram uv;
+    GpuProgram colour;
+    ASSERT_TRUE(uv.Build(glsl::plain_vertex, glsl::uv_fragment));
+    ASSERT_TRUE(colour.Build(glsl::plain_vertex, glsl::colour_fragment));
+    EXPECT_NE(uv.ProgramId(), colour.ProgramId());
+    uv.Release();
+    colour.Release();
+}
+
+TEST_F(GpuProgramGLTest, AnotherContextCompilesItsOwnProgram) {
+    GpuProgram inShared;
+    ASSERT_TRUE(inShared.Build(glsl::plain_vertex, glsl::uv_fragment));
+    const GLuint sharedName = inShared.ProgramId();
+
+    headless::GLContext other = headless::GLContext::Create();
+    // Occupy the same name in the other context with an unrelated program, so that a lookup that
+    // ignored the context would find a live program there and hand it out.
+    std::vector<GLuint> fillers;
+    while (fillers.empty() || fillers.back() < sharedName)
+        fillers.push_back(glCreateProgram());
+    ASSERT_EQ(fillers.back(), sharedName) << "names are not handed out in order";
+
+    GpuProgram inOther;
+    ffglex::OffscreenTarget otherTarget;
+    ffglex::ScreenQuad otherQuad;
+    ASSERT_TRUE(inOther.Build(glsl::plain_vertex, glsl::uv_fragment));
+    EXPECT_NE(inOther.ProgramId(), sharedName);
+    ASSERT_TRUE(otherTarget.Create(4, 4, GL_RGBA8));
+    ASSERT_TRUE(otherQuad.Initialise(false));
+    const headless::Image drawn = DrawInto(otherTarget, inOther, otherQuad);
+    EXPECT_EQ(drawn.Pixel(3, 3), (headless::Rgba8{ToChannel(3.5 / 4), ToChannel(3.5 / 4), 0, 255}));
+    inOther.Release();
+    otherTarget.Release();
+    otherQuad.Release();
+    for (GLuint filler : fillers)
+        glDeleteProgram(filler);
+    for (const headless::DebugMessage& message : other.DebugMessages().Errors())
+        ADD_FAILURE() << "GL debug message in the other context: " << headless::Describe(message);
+    other.Release();
+
+    Context().MakeCurrent();
+    EXPECT_EQ(glIsProgram(sharedName), GL_TRUE);
+    EXPECT_TRUE(DrawsUV(inShared));
+    inShared.Release();
+}
+
+TEST_F(GpuProgramGLTest, RefusedSourcesKeepTheProgramInPlace) {
+    GpuProgram program;
+    ASSERT_TRUE(program.Build(glsl::plain_vertex, glsl::uv_fragment));
+    const GLuint built = program.ProgramId();
+    EXPECT_FALSE(program.Build(glsl::plain_vertex, ""));
+    EXPECT_FALSE(program.Build("", glsl::uv_fragment));
+    EXPECT_EQ(program.ProgramId(), built);
+    EXPECT_TRUE(DrawsUV(program));
+    program.Release();
+}
+
+struct FailureCase {
+    const char* what;
+    std::string_view vertex;
+    std::string_view geometry;
+    std::string_view fragment;
+    const char* prefix;
+};
+
+TEST_F(GpuProgramGLTest, FailuresAreLoggedWithTheirStageAndLeaveNoProgram) {
+    const FailureCase cases[] = {
+        {"vertex", glsl::broken_vertex, "", glsl::uv_fragment, "Vertex Shader error: "},
+        {"geometry", glsl::plain_vertex, glsl::broken_geometry, glsl::uv_fragment,
+         "Geometry Shader error: "},
+        {"fragment", glsl::plain_vertex, "", glsl::broken_body, "Fragment Shader error: "},
+        {"link", glsl::plain_vertex, "", glsl::mismatched_fragment, "Fragment Shader error: "},
+    };
+    GpuProgram survivor;
+    ASSERT_TRUE(survivor.Build(glsl::plain_vertex, glsl::uv_fragment));
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A program that shared the survivor's object gives its share back when rebuilt.
+        GpuProgram program;
+        ASSERT_TRUE(program.Build(glsl::plain_vertex, glsl::uv_fragment));
+        ::testing::internal::CaptureStdout();
+        const bool built = program.Build(c.vertex, c.geometry, c.fragment);
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(built);
+        EXPECT_EQ(program.ProgramId(), 0u);
+        EXPECT_EQ(output.rfind(c.prefix, 0), 0u) << output;
+        EXPECT_GT(output.size(), std::string(c.prefix).size() + 1) << "no compiler message";
+        EXPECT_EQ(output.back(), '\n');
+        AcceptShaderCompilerMessages();
+    }
+    EXPECT_TRUE(DrawsUV(survivor));
+    survivor.Release();
+}
+
+TEST_F(GpuProgramGLTest, UniformSettersReachTheProgramInUse) {
+    GpuProgram program;
+    ASSERT_TRUE(program.Build(glsl::plain_vertex, glsl::colour_fragment));
+    const headless::Image drawn = DrawInto(target, program, quad, [](GpuProgram& p) {
+        p.SetUniform4f("colour", 0.2f, 0.4f, 0.1f, 0.5f);
+        p.SetUniform1f("scale", 2.0f);
+        p.SetUniform3f("tint", 0.1f, 0.0f, 0.25f);
+        p.SetUniform1i("steps", 51);
+        p.SetUniform2f("offset", 0.0f, 0.05f);
+        p.SetUniform1f("notInTheProgram", 1.0f);
+    });
+    // colour * scale + (tint, steps / 255) + (offset, 0, 0)
+    const headless::Rgba8 expected{ToChannel(0.5), ToChannel(0.85), ToChannel(0.45),
+                                   ToChannel(1.0 + 51.0 / 255.0)};
+    EXPECT_TRUE(testsupport::ImagesMatch(
+        drawn, ImageOf(4, 4, [&](uint32_t, uint32_t) { return expected; }), {1, 1.0}, "uniforms"));
+    EXPECT_EQ(program.UniformLocation("notInTheProgram"), -1);
+    EXPECT_GE(program.UniformLocation("colour"), 0);
+    program.Release();
+    EXPECT_EQ(program.UniformLocation("colour"), -1);
+}
+
+TEST_F(GpuProgramGLTest, MovingHandsTheProgramOver) {
+    GpuProgram original;
+    ASSERT_TRUE(original.Build(glsl::plain_vertex, glsl::uv_fragment));
+    const GLuint built = original.ProgramId();
+    GpuProgram moved(std::move(original));
+    EXPECT_EQ(original.ProgramId(), 0u);
+    EXPECT_EQ(moved.ProgramId(), built);
+    EXPECT_TRUE(DrawsUV(moved));
+    original.Release();
+    EXPECT_EQ(glIsProgram(built), GL_TRUE);
+    moved.Release();
+    EXPECT_EQ(glIsProgram(built), GL_FALSE);
+}
+
+} // namespace
+} // namespace toolkittest

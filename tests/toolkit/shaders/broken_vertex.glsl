@@ -1,0 +1,5 @@
+#version 410 core
+void main()
+{
+    gl_Position = undeclared;
+}

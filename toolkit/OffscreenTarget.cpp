@@ -1,0 +1,111 @@
+#include "OffscreenTarget.h"
+
+#include "ScopedBindings.h"
+
+#include <utility>
+
+namespace ffglex {
+
+namespace {
+
+// Sizes GL would refuse with an error in the host's context rather than an incomplete
+// framebuffer.
+bool SizeAcceptable(int32_t width, int32_t height) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return width >= 0 && height >= 0 && width <= largest && height <= largest;
+}
+
+} // namespace
+
+OffscreenTarget::OffscreenTarget(OffscreenTarget&& other) noexcept
+    : width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0)),
+      internalFormat(std::exchange(other.internalFormat, 0)),
+      framebuffer(std::exchange(other.framebuffer, 0u)),
+      depthRenderbuffer(std::exchange(other.depthRenderbuffer, 0u)),
+      colourTexture(std::exchange(other.colourTexture, 0u)) {}
+
+OffscreenTarget& OffscreenTarget::operator=(OffscreenTarget&& other) noexcept {
+    std::swap(width, other.width);
+    std::swap(height, other.height);
+    std::swap(internalFormat, other.internalFormat);
+    std::swap(framebuffer, other.framebuffer);
+    std::swap(depthRenderbuffer, other.depthRenderbuffer);
+    std::swap(colourTexture, other.colourTexture);
+    return *this;
+}
+
+bool OffscreenTarget::Create(int32_t newWidth, int32_t newHeight, GLint newInternalFormat) {
+    if (framebuffer != 0 || !SizeAcceptable(newWidth, newHeight))
+        return false;
+    width = newWidth;
+    height = newHeight;
+    internalFormat = newInternalFormat;
+
+    glGenFramebuffers(1, &framebuffer);
+    if (framebuffer == 0 || !CreateColourTexture()) {
+        Release();
+        return false;
+    }
+
+    ScopedFramebufferUse use(framebuffer, ScopedFramebufferUse::RestorePrevious);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Release();
+        return false;
+    }
+    // A new texture holds whatever the driver left in that memory; start from transparent black
+    // so that a pass reading it before anything was drawn shows no garbage. glClearBuffer leaves
+    // the clear colour, which is the host's state, alone.
+    const GLfloat transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 0, transparent);
+    return true;
+}
+
+bool OffscreenTarget::CreateColourTexture() {
+    glGenTextures(1, &colourTexture);
+    if (colourTexture == 0)
+        return false;
+    Scoped2DTextureBinding binding(colourTexture);
+    const GLenum pixelType = internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT;
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, pixelType, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void OffscreenTarget::Release() {
+    width = 0;
+    height = 0;
+    if (framebuffer != 0)
+        glDeleteFramebuffers(1, &framebuffer);
+    if (depthRenderbuffer != 0)
+        glDeleteRenderbuffers(1, &depthRenderbuffer);
+    if (colourTexture != 0)
+        glDeleteTextures(1, &colourTexture);
+    framebuffer = 0;
+    depthRenderbuffer = 0;
+    colourTexture = 0;
+}
+
+bool OffscreenTarget::CreateDepthBuffer() {
+    // Sizes change only through Release, which also frees the renderbuffer: one that exists fits.
+    if (depthRenderbuffer != 0)
+        return true;
+    glGenRenderbuffers(1, &depthRenderbuffer);
+    if (depthRenderbuffer == 0)
+        return false;
+    ScopedRenderbufferUse use(depthRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    return true;
+}
+
+FFGLTextureStruct OffscreenTarget::TextureInfo() const {
+    const auto w = static_cast<uint32_t>(width);
+    const auto h = static_cast<uint32_t>(height);
+    return FFGLTextureStruct{w, h, w, h, colourTexture};
+}
+
+} // namespace ffglex
