@@ -1,0 +1,51 @@
+// The parameters that every effect of the family shares. They follow the effect's own parameters
+// in the host's list; the frame pipeline and the shader library read them by these names.
+#pragma once
+
+#include "HostParamEntry.h"
+
+#include <string_view>
+#include <vector>
+
+namespace fx {
+
+namespace param {
+constexpr std::string_view MotionMode = "Motion_Mode";
+constexpr std::string_view Motion = "Motion";
+constexpr std::string_view MotionSens = "Motion_Sens";
+constexpr std::string_view MotionDecay = "Motion_Decay";
+constexpr std::string_view Studio3D = "Studio_3D";
+constexpr std::string_view Debris = "Debris";
+constexpr std::string_view Collide = "Collide";
+constexpr std::string_view Ground = "Ground";
+constexpr std::string_view Material = "Material";
+constexpr std::string_view EdgeSmooth = "Edge_Smooth";
+constexpr std::string_view Inertia = "Inertia";
+constexpr std::string_view Scope = "Scope";
+constexpr std::string_view MaskSource = "Mask_Source";
+constexpr std::string_view LumaKey = "Luma_Key";
+constexpr std::string_view RenderScale = "Render_Scale";
+} // namespace param
+
+// Defaults of Scope and Mask_Source that an effect asks for; any other value counts as
+// ScopePersonAlpha.
+enum ScopePreset : int {
+    ScopePersonAlpha = 0,
+    ScopePersonLumaKey = 1,
+    ScopeFullFrameAlpha = 2,
+};
+
+struct FrameworkParamSpec {
+    std::string_view name;
+    float defaultValue = 0.0f;                  // a range's value, an option's element number
+    ValueSpan span;                             // ranges only
+    std::vector<std::string_view> optionLabels; // options only
+    bool IsOption() const { return !optionLabels.empty(); }
+};
+
+// The framework parameters to add, in host order. The four motion parameters are left out for
+// an effect that keeps its own Motion_Sens; Studio_3D exists only for effects that make 3D.
+std::vector<FrameworkParamSpec> FrameworkParamSpecs(bool withMotionParams, bool makes3D,
+                                                    int scopePreset);
+
+} // namespace fx
