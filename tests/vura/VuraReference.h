@@ -1,0 +1,162 @@
+#pragma once
+
+// CPU reference of the Vura engraving: the expected premultiplied colour of every output pixel,
+// computed with the shader's own formulas in single precision.
+//
+// What it assumes about the frame it is compared with:
+// - Volume_3D, Studio_3D, Motion_Mode and Inertia are 0. The relighting then returns its input,
+//   and the framework's inertia, studio and motion-reveal steps leave the effect's colour alone;
+//   Scope and Mask_Source do not change the engraving.
+// - The input is a premultiplied RGBA8 picture of exactly the output size that fills its texture
+//   (maxUV = 1, 1). Rows run bottom-up (row 0 is the bottom row, the order glTexImage2D takes), so
+//   pixel (x, y) has y up like gl_FragCoord. The uv of output pixel (x, y) is
+//   ((x + 0.5) / width, (y + 0.5) / height), a texel centre, where linear filtering returns the
+//   texel itself.
+// - The toolkit's resolution uniform is (width, height) and its time uniform is `time` below.
+// - The GPU may fuse or reorder float operations, so pixels agree to a small tolerance, largest
+//   across the soft line edges (within 1e-3 on llvmpipe without grain, 3e-3 with grain 1). Grain
+//   goes through a hash whose fract steps can magnify a one-ulp difference on another driver, so
+//   grain tests meant to be portable compare statistics, not single pixels.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vura_reference {
+
+struct Settings {
+    float lines = 140.0f;
+    float angle = 20.0f;
+    float contrast = 0.5f;
+    float grain = 0.0f;
+    bool invert = false;
+    float mix = 1.0f;
+    float time = 0.0f;
+};
+
+struct Premultiplied {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+};
+
+// GLSL built-ins with their defined semantics, where std:: differs.
+namespace glsl {
+
+inline float Fract(float x) {
+    return x - std::floor(x);
+}
+inline float Clamp(float x, float lo, float hi) {
+    return std::min(std::max(x, lo), hi);
+}
+inline float Mix(float x, float y, float a) {
+    return x * (1.0f - a) + y * a;
+}
+
+// The guarded smoothstep every shader call is redirected to.
+inline float Smoothstep(float a, float b, float x) {
+    const float d = b - a;
+    const float t = std::fabs(d) < 1e-20f ? (x < a ? 0.0f : 1.0f) : Clamp((x - a) / d, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+} // namespace glsl
+
+inline float Luma(float r, float g, float b) {
+    return r * 0.299f + g * 0.587f + b * 0.114f;
+}
+
+inline float ContrastF(float v, float c) {
+    return glsl::Clamp((v - 0.5f) * (1.0f + 2.0f * c) + 0.5f, 0.0f, 1.0f);
+}
+
+inline float Hash21(float px, float py) {
+    float qx = glsl::Fract(px * 0.1031f);
+    float qy = glsl::Fract(py * 0.1031f);
+    float qz = glsl::Fract(px * 0.1031f);
+    const float d = qx * (qy + 33.33f) + qy * (qz + 33.33f) + qz * (qx + 33.33f);
+    qx += d;
+    qy += d;
+    qz += d;
+    return glsl::Fract((qx + qy) * qz);
+}
+
+// Per-pixel noise of the pixel whose window coordinate is (fragX, fragY) (a pixel centre).
+inline float Grain(float amount, float fragX, float fragY, float time) {
+    const float shift = glsl::Fract(time * 13.7f) * 97.0f;
+    return (Hash21(fragX + shift, fragY + shift) - 0.5f) * amount;
+}
+
+// Ink coverage (0 paper, 1 ink) at aspect-space point (px, py) of a picture with straight luma
+// `luma`, before grain.
+inline float Ink(float luma, float px, float py, const Settings& settings) {
+    const float v = ContrastF(luma, settings.contrast);
+    const float angle = settings.angle * 0.017453292519943295f;
+    const float dx = std::cos(angle);
+    const float dy = std::sin(angle);
+    const float wave = std::sin((px * -dy + py * dx) * 40.0f) * 0.15f * (1.0f - v);
+    const float ph = std::fabs(glsl::Fract((px * dx + py * dy) * settings.lines + wave) - 0.5f);
+    return 1.0f - glsl::Smoothstep((1.0f - v) * 0.5f - 0.06f, (1.0f - v) * 0.5f + 0.02f, ph);
+}
+
+// The final guard: no NaN or infinity, clamped, colour limited to alpha.
+inline Premultiplied SafePM(Premultiplied c) {
+    if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
+        return {};
+    const float a = glsl::Clamp(c.a, 0.0f, 1.0f);
+    return {std::min(glsl::Clamp(c.r, 0.0f, 1.0f), a), std::min(glsl::Clamp(c.g, 0.0f, 1.0f), a),
+            std::min(glsl::Clamp(c.b, 0.0f, 1.0f), a), a};
+}
+
+// Expected output of pixel (x, y) for a width x height premultiplied RGBA8 picture.
+inline Premultiplied VuraPixel(const std::uint8_t* rgba8, int width, int height, int x, int y,
+                               const Settings& settings) {
+    const std::uint8_t* texel =
+        rgba8 + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+    const Premultiplied o{texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f,
+                          texel[3] / 255.0f};
+    const bool hasAlpha = o.a > 1e-4f;
+    const float sr = hasAlpha ? o.r / o.a : 0.0f;
+    const float sg = hasAlpha ? o.g / o.a : 0.0f;
+    const float sb = hasAlpha ? o.b / o.a : 0.0f;
+
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    const float aspect = static_cast<float>(width) / std::max(static_cast<float>(height), 1.0f);
+
+    float ink = Ink(Luma(sr, sg, sb), u * aspect, v, settings);
+    ink = glsl::Clamp(ink + Grain(0.5f * settings.grain, static_cast<float>(x) + 0.5f,
+                                  static_cast<float>(y) + 0.5f, settings.time),
+                      0.0f, 1.0f);
+    float paper = 1.0f - ink;
+    if (settings.invert)
+        paper = 1.0f - paper;
+
+    // finish(): the engraving is grey, so the three channels share one mix.
+    const float wet = glsl::Clamp(paper, 0.0f, 1.0f);
+    const float alpha = glsl::Mix(o.a, glsl::Clamp(o.a, 0.0f, 1.0f), settings.mix);
+    return SafePM({glsl::Mix(sr, wet, settings.mix) * alpha,
+                   glsl::Mix(sg, wet, settings.mix) * alpha,
+                   glsl::Mix(sb, wet, settings.mix) * alpha, alpha});
+}
+
+// Expected output of the whole frame, in the picture's row order; empty when the picture's size
+// does not match width x height.
+inline std::vector<Premultiplied> RenderVura(const std::vector<std::uint8_t>& rgba8, int width,
+                                             int height, const Settings& settings) {
+    std::vector<Premultiplied> out;
+    if (width <= 0 || height <= 0 ||
+        rgba8.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return out;
+    out.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[static_cast<std::size_t>(y) * width + x] =
+                VuraPixel(rgba8.data(), width, height, x, y, settings);
+    return out;
+}
+
+} // namespace vura_reference
