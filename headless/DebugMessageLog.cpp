@@ -64,6 +64,11 @@ const char* SeverityName(GLenum severity) {
 } // namespace
 
 bool DebugMessage::IsError() const {
+    // Mesa ranks every shader-compiler warning as high severity, false alarms included (a global
+    // read in a function placed before the main that writes it). Failed compiles still arrive as
+    // errors.
+    if (source == GL_DEBUG_SOURCE_SHADER_COMPILER)
+        return type == GL_DEBUG_TYPE_ERROR;
     return type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH;
 }
 

@@ -15,7 +15,8 @@ struct DebugMessage {
     GLenum severity = 0;
     std::string text;
 
-    // An error report, or anything the driver itself ranks as high severity.
+    // An error report, or anything else the driver ranks as high severity; shader-compiler
+    // warnings do not count.
     bool IsError() const;
 };
 

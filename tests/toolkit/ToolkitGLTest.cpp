@@ -2,22 +2,7 @@
 
 #include "ScopedBindings.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace toolkittest {
-
-void ToolkitGLTest::SetUp() {
-    GLTest::SetUp();
-    stateAtStart = headless::GLStateSnapshot::Capture();
-}
-
-void ToolkitGLTest::TearDown() {
-    for (const std::string& difference :
-         headless::DescribeDifferences(stateAtStart, headless::GLStateSnapshot::Capture()))
-        ADD_FAILURE() << "GL state left changed: " << difference;
-    GLTest::TearDown();
-}
 
 void ToolkitGLTest::AcceptShaderCompilerMessages() {
     for (const headless::DebugMessage& message : DebugMessages().Errors())
@@ -52,19 +37,6 @@ ToolkitGLTest::DrawInto(const ffglex::OffscreenTarget& target, ffglex::GpuProgra
     }
     glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
     return ReadTarget(target);
-}
-
-headless::Image ImageOf(uint32_t width, uint32_t height,
-                        const std::function<headless::Rgba8(uint32_t, uint32_t)>& colour) {
-    headless::Image image(width, height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-            image.SetPixel(x, y, colour(x, y));
-    return image;
-}
-
-uint8_t ToChannel(double value) {
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
 }
 
 } // namespace toolkittest

@@ -3,23 +3,23 @@
 // the state it leaves.
 #pragma once
 
-#include "GLStateSnapshot.h"
-#include "GLTest.h"
+#include "ExpectedPixels.h"
 #include "GpuProgram.h"
 #include "Image.h"
 #include "ImageComparison.h"
 #include "OffscreenTarget.h"
 #include "ScreenQuad.h"
+#include "StateKeepingGLTest.h"
 
 #include <functional>
 
 namespace toolkittest {
 
-class ToolkitGLTest : public testsupport::GLTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+using testsupport::ImageOf;
+using testsupport::ToChannel;
 
+class ToolkitGLTest : public testsupport::StateKeepingGLTest {
+protected:
     // A compile failure is reported by the driver's shader compiler as an error message; that is
     // expected of a broken shader. Anything else (an API error) still fails the test.
     void AcceptShaderCompilerMessages();
@@ -30,16 +30,6 @@ protected:
     DrawInto(const ffglex::OffscreenTarget& target, ffglex::GpuProgram& program,
              const ffglex::ScreenQuad& quad,
              const std::function<void(ffglex::GpuProgram&)>& setUniforms = {});
-
-private:
-    headless::GLStateSnapshot stateAtStart;
 };
-
-// An image of the given size in which every pixel is colour(x, y).
-headless::Image ImageOf(uint32_t width, uint32_t height,
-                        const std::function<headless::Rgba8(uint32_t, uint32_t)>& colour);
-
-// 0..1 to an 8-bit channel, rounded to nearest as GL writes normalised values.
-uint8_t ToChannel(double value);
 
 } // namespace toolkittest

@@ -18,6 +18,8 @@
 //   goes through a hash whose fract steps can magnify a one-ulp difference on another driver, so
 //   grain tests meant to be portable compare statistics, not single pixels.
 
+#include "LibraryHashMirror.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -46,9 +48,7 @@ struct Premultiplied {
 // GLSL built-ins with their defined semantics, where std:: differs.
 namespace glsl {
 
-inline float Fract(float x) {
-    return x - std::floor(x);
-}
+using librarymirror::Fract;
 inline float Clamp(float x, float lo, float hi) {
     return std::min(std::max(x, lo), hi);
 }
@@ -73,21 +73,10 @@ inline float ContrastF(float v, float c) {
     return glsl::Clamp((v - 0.5f) * (1.0f + 2.0f * c) + 0.5f, 0.0f, 1.0f);
 }
 
-inline float Hash21(float px, float py) {
-    float qx = glsl::Fract(px * 0.1031f);
-    float qy = glsl::Fract(py * 0.1031f);
-    float qz = glsl::Fract(px * 0.1031f);
-    const float d = qx * (qy + 33.33f) + qy * (qz + 33.33f) + qz * (qx + 33.33f);
-    qx += d;
-    qy += d;
-    qz += d;
-    return glsl::Fract((qx + qy) * qz);
-}
-
 // Per-pixel noise of the pixel whose window coordinate is (fragX, fragY) (a pixel centre).
 inline float Grain(float amount, float fragX, float fragY, float time) {
     const float shift = glsl::Fract(time * 13.7f) * 97.0f;
-    return (Hash21(fragX + shift, fragY + shift) - 0.5f) * amount;
+    return (librarymirror::Hash21(fragX + shift, fragY + shift) - 0.5f) * amount;
 }
 
 // Ink coverage (0 paper, 1 ink) at aspect-space point (px, py) of a picture with straight luma

@@ -1,4 +1,4 @@
-// Where the build puts the plugins the boundary tests load.
+// Where the build puts the shipped plugin and the test plugins that tests load with dlopen.
 #pragma once
 
 #include <string>
