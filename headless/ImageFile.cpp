@@ -92,7 +92,7 @@ Image ReadJpeg(const std::filesystem::path& path) {
     return image;
 }
 
-Image ReadImage(const std::filesystem::path& path) {
+ImageFileType DetectImageFileType(const std::filesystem::path& path) {
     constexpr std::array<unsigned char, 8> pngSignature{0x89, 'P',  'N',  'G',
                                                         '\r', '\n', 0x1A, '\n'};
     constexpr std::array<unsigned char, 3> jpegSignature{0xFF, 0xD8, 0xFF};
@@ -102,9 +102,21 @@ Image ReadImage(const std::filesystem::path& path) {
         Fail(path, "cannot open the file");
     file.read(reinterpret_cast<char*>(head.data()), head.size());
     if (std::memcmp(head.data(), pngSignature.data(), pngSignature.size()) == 0)
-        return ReadPng(path);
+        return ImageFileType::Png;
     if (std::memcmp(head.data(), jpegSignature.data(), jpegSignature.size()) == 0)
+        return ImageFileType::Jpeg;
+    return ImageFileType::Other;
+}
+
+Image ReadImage(const std::filesystem::path& path) {
+    switch (DetectImageFileType(path)) {
+    case ImageFileType::Png:
+        return ReadPng(path);
+    case ImageFileType::Jpeg:
         return ReadJpeg(path);
+    case ImageFileType::Other:
+        break;
+    }
     Fail(path, "neither a PNG nor a JPEG file");
 }
 

@@ -12,7 +12,12 @@ Image ReadPng(const std::filesystem::path& path);
 void WritePng(const Image& image, const std::filesystem::path& path);
 Image ReadJpeg(const std::filesystem::path& path);
 
-// PNG or JPEG, told apart by the file's first bytes rather than its name.
+enum class ImageFileType { Png, Jpeg, Other };
+
+// Told by the file's first bytes rather than its name.
+ImageFileType DetectImageFileType(const std::filesystem::path& path);
+
+// PNG or JPEG, told apart by DetectImageFileType.
 Image ReadImage(const std::filesystem::path& path);
 
 } // namespace headless

@@ -21,7 +21,7 @@ void* Symbol(void* handle, const std::string& path, const char* name) {
     if (symbol == nullptr) {
         const std::string reason = LastDlError();
         dlclose(handle);
-        throw std::runtime_error(path + ": no " + name + ": " + reason);
+        throw std::runtime_error(path + ": missing export " + name + ": " + reason);
     }
     return symbol;
 }
@@ -37,7 +37,7 @@ std::optional<uint32_t> NumberOrNothing(FFAnswer answer) {
 PluginLibrary PluginLibrary::Open(const std::string& path) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
-        throw std::runtime_error("cannot load " + path + ": " + LastDlError());
+        throw std::runtime_error("dlopen failed: " + LastDlError());
     const auto plugMain = reinterpret_cast<FFPlugMainFunction>(Symbol(handle, path, "plugMain"));
     const auto setLogCallback =
         reinterpret_cast<FFSetLogCallbackFunction>(Symbol(handle, path, "SetLogCallback"));

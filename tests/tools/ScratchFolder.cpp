@@ -1,0 +1,32 @@
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace tooltest {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = ::testing::TempDir() + "korvo-tools-XXXXXX";
+    std::vector<char> writable(pattern.begin(), pattern.end());
+    writable.push_back('\0');
+    if (mkdtemp(writable.data()) == nullptr)
+        throw std::runtime_error("cannot make a folder from " + pattern);
+    path = writable.data();
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::set<std::string> ScratchFolder::Entries() const {
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+        entries.insert(std::filesystem::relative(entry.path(), path).string());
+    return entries;
+}
+
+} // namespace tooltest

@@ -1,0 +1,26 @@
+// A fresh folder under the test's temporary directory, removed with everything in it at the end.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace tooltest {
+
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+    // Every entry below the folder, hidden ones included, as paths relative to it.
+    std::set<std::string> Entries() const;
+
+private:
+    std::filesystem::path path;
+};
+
+} // namespace tooltest

@@ -1,0 +1,123 @@
+#include "EffectRenderer.h"
+
+#include "AlphaConversion.h"
+#include "InputTexture.h"
+#include "PluginParameterQuery.h"
+#include "ToolError.h"
+
+#include <stdexcept>
+
+namespace ffglrender {
+namespace {
+
+[[noreturn]] void FailPlugin(const std::string& message) {
+    throw ToolError(ExitCode::PluginFailed, message);
+}
+
+} // namespace
+
+EffectRenderer::EffectRenderer(const std::filesystem::path& pluginPath, uint32_t width,
+                               uint32_t height) {
+    // dlopen searches the library path for a bare file name; a user means the file.
+    const std::string path = std::filesystem::absolute(pluginPath).lexically_normal().string();
+    try {
+        library.emplace(headless::PluginLibrary::Open(path));
+    } catch (const std::runtime_error& error) {
+        FailPlugin(std::string("cannot load the plugin: ") + error.what());
+    }
+    if (library->Call(FF_INITIALISE_V2) != FF_SUCCESS)
+        FailPlugin(path + ": FF_INITIALISE_V2 failed");
+    try {
+        info = toolsupport::ReadPluginInfo(*library);
+    } catch (const std::runtime_error& error) {
+        FailPlugin(error.what());
+    }
+    if (info.pluginType != FF_EFFECT)
+        FailPlugin(path + " is a " + toolsupport::PluginTypeName(info.pluginType) +
+                   " plugin; ffglrender renders effects");
+    // ffglrender hands every frame over as the one input picture.
+    const FFAnswer fewestInputs = library->Call(FF_GET_PLUGIN_CAPS, FF_CAP_MINIMUM_INPUT_FRAMES);
+    if (library->Call(FF_GET_PLUGIN_CAPS, FF_CAP_MAXIMUM_INPUT_FRAMES) == 0)
+        FailPlugin(path + " takes no input picture; ffglrender renders effects of one input");
+    if (fewestInputs != FF_FAIL && fewestInputs > 1)
+        FailPlugin(path + " needs " + std::to_string(fewestInputs) +
+                   " input pictures; ffglrender renders effects of one input");
+    try {
+        context.emplace(headless::GLContext::Create());
+    } catch (const std::runtime_error& error) {
+        FailPlugin(std::string("cannot create the GL context: ") + error.what());
+    }
+    // A failure from here on leaves GL objects behind that only Close releases: the destructor
+    // does not run for an object whose constructor threw.
+    try {
+        session.emplace(headless::PluginSession::Instantiate(*library, {0, 0, width, height}));
+    } catch (const std::runtime_error& error) {
+        Close();
+        FailPlugin(error.what());
+    }
+    try {
+        target = headless::HostFramebuffer::Create(width, height);
+        catalogue = toolsupport::ReadParameterCatalogue(*library, *session);
+    } catch (const std::runtime_error& error) {
+        Close();
+        FailPlugin(error.what());
+    }
+    sendsTime = library->Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME) == 1;
+    CollectGLErrors();
+}
+
+EffectRenderer::~EffectRenderer() {
+    Close();
+}
+
+void EffectRenderer::Close() noexcept {
+    if (context) {
+        try {
+            context->MakeCurrent();
+            if (session && session->Instance() != nullptr)
+                session->Deinstantiate();
+            target.Release();
+        } catch (const std::exception&) {
+            // Nothing more can be released without the context; the process ends soon.
+        }
+        context->Release();
+        context.reset();
+    }
+    session.reset();
+    if (library) {
+        library->Call(FF_DEINITIALISE);
+        library.reset();
+    }
+}
+
+void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {
+    if (toolsupport::ApplySetting(*session, setting) != FF_SUCCESS)
+        throw ToolError(ExitCode::RenderFailed, "the plugin refused the value of " + setting.name);
+}
+
+headless::Image EffectRenderer::Render(const headless::Image& picture, double seconds) {
+    headless::InputTexture input =
+        headless::InputTexture::Create(toolsupport::Premultiplied(picture));
+    if (sendsTime)
+        session->Call(FF_SET_TIME, &seconds);
+    target.Clear({});
+    const FFResult result = session->ProcessFrame({&input}, target);
+    headless::Image rendered = target.ReadViewportPixels();
+    input.Release();
+    CollectGLErrors();
+    if (result != FF_SUCCESS)
+        throw ToolError(ExitCode::RenderFailed, "the plugin failed to render a frame");
+    return toolsupport::Unpremultiplied(std::move(rendered));
+}
+
+void EffectRenderer::CollectGLErrors() {
+    headless::DebugMessageLog& log = context->DebugMessages();
+    for (const headless::DebugMessage& error : log.Errors()) {
+        if (glErrorCount++ == 0)
+            firstGLError = headless::Describe(error);
+    }
+    // Every message is kept until cleared; a long render must not pile them up.
+    log.Clear();
+}
+
+} // namespace ffglrender

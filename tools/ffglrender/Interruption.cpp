@@ -1,0 +1,44 @@
+#include "Interruption.h"
+
+#include "ToolError.h"
+
+#include <csignal>
+
+namespace ffglrender {
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void RememberSignal(int signal) {
+    caughtSignal = signal;
+}
+
+} // namespace
+
+void CatchInterruptions() {
+    struct sigaction action {};
+    action.sa_handler = &RememberSignal;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes on the ffmpeg pipes carry on; the flag is looked at between frames.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool WasInterrupted() {
+    return caughtSignal != 0;
+}
+
+void StopIfInterrupted() {
+    if (WasInterrupted())
+        throw InterruptionError();
+}
+
+ToolError InterruptionError() {
+    return ToolError(ExitCode::Interrupted, "interrupted by signal " +
+                                                std::to_string(caughtSignal) +
+                                                "; partial output removed");
+}
+
+} // namespace ffglrender

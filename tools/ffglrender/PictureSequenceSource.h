@@ -1,0 +1,28 @@
+// Numbered pictures or the pictures of a folder, read one at a time.
+#pragma once
+
+#include "FrameSource.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace ffglrender {
+
+struct SequenceFile {
+    std::filesystem::path path;
+    uint64_t number = 0;
+};
+
+class PictureSequenceSource : public FrameSource {
+public:
+    explicit PictureSequenceSource(std::vector<SequenceFile> files) : files(std::move(files)) {}
+
+    std::optional<SourceFrame> Next() override;
+    std::optional<uint64_t> FrameCount() const override { return files.size(); }
+
+private:
+    std::vector<SequenceFile> files;
+    size_t next = 0;
+};
+
+} // namespace ffglrender

@@ -1,0 +1,16 @@
+// The two things ffglrender does: render INPUT to OUTPUT, or list the plugin's parameters.
+#pragma once
+
+#include "CommandLine.h"
+
+#include <iosfwd>
+
+namespace ffglrender {
+
+// Throws ToolError; whatever output was started is gone again by then.
+void Render(const RenderOptions& options);
+
+// Throws ToolError.
+void ListParameters(const RenderOptions& options, std::ostream& out);
+
+} // namespace ffglrender

@@ -1,0 +1,96 @@
+#include "VideoProbe.h"
+
+#include "ChildProcess.h"
+#include "ToolError.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ffglrender {
+namespace {
+
+std::optional<double> Decimal(const std::string& text) {
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value) || value < 0.0)
+        return std::nullopt;
+    return value;
+}
+
+using ProbedFields = std::map<std::string, std::string>;
+
+std::string Field(const ProbedFields& fields, const std::string& key) {
+    const auto found = fields.find(key);
+    return found != fields.end() ? found->second : std::string();
+}
+
+} // namespace
+
+std::string FfmpegFileName(const std::filesystem::path& path) {
+    return "file:" + std::filesystem::absolute(path).string();
+}
+
+VideoFacts ProbeVideo(const std::filesystem::path& path) {
+    ChildProcess probe = ChildProcess::Start(
+        {"ffprobe", "-v", "error", "-show_entries",
+         "stream=codec_type,avg_frame_rate,r_frame_rate,nb_frames,duration:format=duration",
+         FfmpegFileName(path)},
+        ChildProcess::Stream::Null, ChildProcess::Stream::Piped);
+    std::string report;
+    uint8_t chunk[4096];
+    for (size_t got; (got = probe.Read(chunk, sizeof chunk)) > 0;)
+        report.append(reinterpret_cast<const char*>(chunk), got);
+    if (!probe.Finish())
+        throw ToolError(ExitCode::BadFile,
+                        path.string() + ": ffprobe cannot read it: " + probe.Complaint());
+
+    // "[STREAM]" and "[FORMAT]" open a section, "key=value" lines fill it.
+    std::vector<ProbedFields> streams;
+    ProbedFields format;
+    ProbedFields* section = nullptr;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "[STREAM]") {
+            section = &streams.emplace_back();
+        } else if (line == "[FORMAT]") {
+            section = &format;
+        } else if (line.rfind("[/", 0) == 0) {
+            section = nullptr;
+        } else if (const size_t equals = line.find('=');
+                   section != nullptr && equals != std::string::npos) {
+            section->emplace(line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+
+    VideoFacts facts;
+    const ProbedFields* video = nullptr;
+    for (const ProbedFields& stream : streams) {
+        const std::string type = Field(stream, "codec_type");
+        if (type == "video" && video == nullptr)
+            video = &stream;
+        facts.hasAudio = facts.hasAudio || type == "audio";
+    }
+    if (video == nullptr)
+        throw ToolError(ExitCode::BadFile, path.string() + ": no video stream in it");
+    facts.frameRate = FrameRate::Parse(Field(*video, "avg_frame_rate"));
+    if (!facts.frameRate)
+        facts.frameRate = FrameRate::Parse(Field(*video, "r_frame_rate"));
+    if (const auto frames = Decimal(Field(*video, "nb_frames")); frames && *frames >= 1.0) {
+        facts.frameCount = static_cast<uint64_t>(*frames);
+    } else if (facts.frameRate) {
+        auto duration = Decimal(Field(*video, "duration"));
+        if (!duration)
+            duration = Decimal(Field(format, "duration"));
+        if (duration && *duration > 0.0)
+            facts.frameCount =
+                static_cast<uint64_t>(std::llround(*duration * facts.frameRate->FramesPerSecond()));
+    }
+    return facts;
+}
+
+} // namespace ffglrender

@@ -1,0 +1,121 @@
+#include "VideoSource.h"
+
+#include "ToolError.h"
+#include "VideoProbe.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace ffglrender {
+namespace {
+
+// Pictures larger than this on a side are refused before memory is set aside for them.
+constexpr uint32_t largestSide = 32768;
+
+ChildProcess StartDecoder(const std::filesystem::path& path, std::optional<uint64_t> frameLimit) {
+    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-hide_banner",      "-loglevel",
+                                       "error",  "-i",       FfmpegFileName(path)};
+    // Every decoded frame, as the file times it: no frames dropped or repeated.
+    for (const char* argument : {"-map", "0:v:0", "-fps_mode", "passthrough"})
+        arguments.emplace_back(argument);
+    if (frameLimit) {
+        arguments.emplace_back("-frames:v");
+        arguments.push_back(std::to_string(*frameLimit));
+    }
+    for (const char* argument : {"-f", "image2pipe", "-c:v", "pam", "-pix_fmt", "rgba", "pipe:1"})
+        arguments.emplace_back(argument);
+    return ChildProcess::Start(arguments, ChildProcess::Stream::Null, ChildProcess::Stream::Piped);
+}
+
+std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key) {
+    if (line.substr(0, key.size()) != key || line.size() <= key.size() || line[key.size()] != ' ')
+        return std::nullopt;
+    const std::string_view digits = line.substr(key.size() + 1);
+    uint32_t value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<uint64_t> SmallerKnown(std::optional<uint64_t> a, std::optional<uint64_t> b) {
+    if (a && b)
+        return std::min(*a, *b);
+    return a ? a : b;
+}
+
+} // namespace
+
+VideoSource::VideoSource(const std::filesystem::path& path, std::optional<uint64_t> frameLimit,
+                         std::optional<uint64_t> expectedFrames)
+    : path(path), stem(path.stem().string()),
+      expectedFrames(SmallerKnown(frameLimit, expectedFrames)),
+      decoder(StartDecoder(path, frameLimit)) {}
+
+void VideoSource::FailDecoding(const std::string& reason) {
+    decoder.Finish();
+    throw ToolError(ExitCode::BadFile, path.string() + ": cannot decode frame " +
+                                           std::to_string(given + 1) + ": " + reason);
+}
+
+bool VideoSource::ReadHeaderLine(std::string& line) {
+    line.clear();
+    uint8_t byte = 0;
+    while (decoder.Read(&byte, 1) == 1) {
+        if (byte == '\n')
+            return true;
+        line.push_back(static_cast<char>(byte));
+        if (line.size() > 256)
+            FailDecoding("ffmpeg sent an overlong picture header");
+    }
+    return false;
+}
+
+std::optional<SourceFrame> VideoSource::Next() {
+    std::string line;
+    if (!ReadHeaderLine(line)) {
+        if (!line.empty())
+            FailDecoding("ffmpeg's output ended inside a picture header");
+        if (!decoder.Finish())
+            FailDecoding(decoder.Complaint());
+        if (given == 0)
+            throw ToolError(ExitCode::BadFile, path.string() + ": the video has no frames");
+        return std::nullopt;
+    }
+    if (line != "P7")
+        FailDecoding("ffmpeg sent no PAM picture");
+    std::optional<uint32_t> width;
+    std::optional<uint32_t> height;
+    std::optional<uint32_t> depth;
+    std::optional<uint32_t> maximum;
+    while (true) {
+        if (!ReadHeaderLine(line))
+            FailDecoding("ffmpeg's output ended inside a picture header");
+        if (line == "ENDHDR")
+            break;
+        if (const auto value = HeaderNumber(line, "WIDTH"))
+            width = value;
+        else if (const auto value = HeaderNumber(line, "HEIGHT"))
+            height = value;
+        else if (const auto value = HeaderNumber(line, "DEPTH"))
+            depth = value;
+        else if (const auto value = HeaderNumber(line, "MAXVAL"))
+            maximum = value;
+    }
+    if (!width || !height || *width == 0 || *height == 0 || *width > largestSide ||
+        *height > largestSide || depth != 4u || maximum != 255u)
+        FailDecoding("ffmpeg sent a picture that is not 8-bit RGBA of a usable size");
+
+    headless::Image picture(*width, *height);
+    // PAM rows run from the top, Image rows from the bottom.
+    for (uint32_t row = 0; row < *height; ++row) {
+        uint8_t* destination = picture.Data() + (*height - 1 - row) * picture.RowBytes();
+        if (decoder.Read(destination, picture.RowBytes()) != picture.RowBytes())
+            FailDecoding("ffmpeg's output ended inside a picture");
+    }
+    ++given;
+    return SourceFrame{std::move(picture), given, NumberedName(stem, given)};
+}
+
+} // namespace ffglrender

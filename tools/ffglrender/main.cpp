@@ -1,0 +1,49 @@
+// ffglrender: renders pictures, picture sequences and videos through an FFGL effect plugin.
+#include "CommandLine.h"
+#include "Interruption.h"
+#include "RenderJob.h"
+#include "ToolError.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+int Report(ffglrender::ExitCode code, const char* message) {
+    if (ffglrender::WasInterrupted() && code != ffglrender::ExitCode::Interrupted) {
+        const ffglrender::ToolError interruption = ffglrender::InterruptionError();
+        return Report(interruption.Code(), interruption.what());
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "ffglrender: %s\n", message);
+    return static_cast<int>(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace ffglrender;
+    try {
+        const RenderOptions options = ParseCommandLine(argc, argv);
+        if (options.help) {
+            std::cout << HelpText();
+            return 0;
+        }
+        if (options.version) {
+            std::cout << "ffglrender " << KORVO_VERSION << '\n';
+            return 0;
+        }
+        CatchInterruptions();
+        if (options.listParameters)
+            ListParameters(options, std::cout);
+        else
+            Render(options);
+        std::cout.flush();
+        return std::cout ? 0 : Report(ExitCode::RenderFailed, "cannot write to standard output");
+    } catch (const ToolError& error) {
+        return Report(error.Code(), error.what());
+    } catch (const std::exception& error) {
+        return Report(ExitCode::RenderFailed, error.what());
+    }
+}
