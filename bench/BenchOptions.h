@@ -1,0 +1,68 @@
+// ffglbench's command line.
+#pragma once
+
+#include "FrameSize.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// The command line is wrong; the message is one line, fit to print after the tool's name.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A labelled row of the plugin under test with its own parameter settings.
+struct CaseSpec {
+    std::string label;
+    // "NAME=VALUE" each, resolved against the plugin's parameters once it is loaded.
+    std::vector<std::string> assignments;
+};
+
+struct BenchOptions {
+    std::filesystem::path plugin;
+    std::filesystem::path baselineDirectory;
+    std::vector<FrameSize> sizes;
+    // Measuring time per size; rounds go on until it is spent and every row has minFrames.
+    double secondsPerSize = 4.0;
+    int minFrames = 10;
+    // Set: exactly this many measured frames per row and size, whatever the time.
+    std::optional<int> frames;
+    int warmupFrames = 3;
+    // Frames per row in each round of the interleaving.
+    int batch = 1;
+    // One extra row "set" with all of them.
+    std::vector<std::string> setAssignments;
+    std::vector<CaseSpec> cases;
+    // Empty: the generated test pattern.
+    std::optional<std::filesystem::path> input;
+    // "-" for standard output.
+    std::optional<std::string> jsonPath;
+    bool quick = false;
+    bool passTimes = true;
+    // Frames per row and size while collecting the plugin's pass times; the plugin reports
+    // every 30 frames.
+    int passTimeFrames = 60;
+    bool help = false;
+    // The process is the pass-time collector that the benchmark starts; not for users.
+    bool collectPassTimes = false;
+};
+
+// "LABEL:NAME=VALUE,NAME=VALUE". Throws UsageError without a label or a setting.
+CaseSpec ParseCaseSpec(std::string_view text);
+
+// arguments excludes the program name. Throws UsageError.
+BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments);
+
+// Row labels the benchmark uses itself; a case may not take them.
+bool IsReservedRowLabel(std::string_view label);
+
+std::string UsageText();
+
+} // namespace bench

@@ -1,0 +1,115 @@
+// ffglbench: frame times of an FFGL plugin in the headless host, next to two baselines.
+#include "BenchOptions.h"
+#include "BenchReport.h"
+#include "BenchSetup.h"
+#include "FrameBenchmark.h"
+#include "GLContext.h"
+#include "InputPicture.h"
+#include "MachineInfo.h"
+#include "ParameterSetting.h"
+#include "PassTimeCollection.h"
+#include "ProgressLine.h"
+#include "RendererInfo.h"
+#include "ResultJson.h"
+#include "ResultTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+using namespace bench;
+
+void AddPassTimes(BenchReport& report, const PassTimeCollection& collection) {
+    report.passTimeStatus = collection.status;
+    report.passTimeNote = collection.note;
+    for (size_t size = 0; size < report.sizes.size(); ++size)
+        for (size_t row = 0; row < report.rows.size(); ++row)
+            report.sizes[size].rows[row].passTimes = collection.times[row][size];
+}
+
+void WriteJsonFile(const BenchReport& report, const std::string& path) {
+    std::ofstream file(path);
+    file << ReportJson(report).dump(2) << '\n';
+    file.close();
+    if (!file)
+        throw std::runtime_error("cannot write the JSON report to " + path);
+}
+
+int Run(const std::vector<std::string>& arguments, const BenchOptions& options) {
+    headless::GLContext context = headless::GLContext::Create();
+    const InputPicture picture =
+        options.input ? InputPicture::FromFile(*options.input) : InputPicture::TestPattern();
+    const LoadedRows loaded = LoadRows(options);
+    if (options.collectPassTimes) {
+        RenderPassTimeBlocks(options, loaded, picture);
+        context.Release();
+        return 0;
+    }
+
+    BenchReport report;
+    report.machine = ReadMachineInfo();
+    report.renderer = ReadRendererInfo();
+    report.options = options;
+    report.input = picture.Description();
+    const char* shaderCacheDisable = std::getenv("MESA_SHADER_CACHE_DISABLE");
+    report.shaderCacheDisable = shaderCacheDisable == nullptr ? "" : shaderCacheDisable;
+    report.rows = loaded.rows;
+
+    ProgressLine progress;
+    FrameBenchmark benchmark(loaded.Bindings(), options, context, progress);
+    for (size_t index = 0; index < options.sizes.size(); ++index) {
+        const FrameSize size = options.sizes[index];
+        const std::string prefix = "[" + std::to_string(index + 1) + "/" +
+                                   std::to_string(options.sizes.size()) + "] " + Describe(size);
+        report.sizes.push_back(benchmark.Measure(size, picture.At(size), prefix));
+    }
+    report.warnings = benchmark.Warnings();
+    report.loadAverageAtEnd = CurrentLoadAverage();
+    context.Release();
+
+    if (options.passTimes) {
+        progress.Update("collecting the plugin's pass times");
+        AddPassTimes(report, CollectPassTimes(arguments, options, report.rows.size()));
+    }
+    progress.Clear();
+
+    const bool jsonToStandardOutput = options.jsonPath && *options.jsonPath == "-";
+    WriteResultTable(report, jsonToStandardOutput ? std::cerr : std::cout);
+    if (jsonToStandardOutput)
+        std::cout << ReportJson(report).dump(2) << '\n';
+    else if (options.jsonPath)
+        WriteJsonFile(report, *options.jsonPath);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    bench::BenchOptions options;
+    try {
+        options = bench::ParseBenchOptions(arguments);
+    } catch (const bench::UsageError& error) {
+        std::fprintf(stderr, "ffglbench: %s\n", error.what());
+        return 2;
+    }
+    if (options.help) {
+        std::cout << bench::UsageText();
+        return 0;
+    }
+    // Read by Mesa when the context is made: first-frame costs include real compilation unless
+    // the user asks for the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    try {
+        return Run(arguments, options);
+    } catch (const toolsupport::SettingError& error) {
+        std::fprintf(stderr, "ffglbench: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ffglbench: %s\n", error.what());
+        return 1;
+    }
+}

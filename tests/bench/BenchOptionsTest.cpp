@@ -1,0 +1,98 @@
+#include "BenchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::BenchOptions;
+using bench::FrameSize;
+using bench::ParseBenchOptions;
+using bench::UsageError;
+
+TEST(FrameSizesTest, ListsParseInOrder) {
+    const std::vector<FrameSize> sizes = bench::ParseFrameSizes("640x360,1x1,16384x2");
+    EXPECT_EQ(sizes, (std::vector<FrameSize>{{640, 360}, {1, 1}, {16384, 2}}));
+    EXPECT_EQ(bench::Describe(sizes.front()), "640x360");
+}
+
+TEST(FrameSizesTest, MalformedListsAreRefused) {
+    for (const char* text :
+         {"", "640", "640x", "x360", "0x360", "640x0", "640x360x2", "640X360", " 640x360",
+          "640x360,", ",640x360", "16385x10", "-1x10", "6e2x360", "640x360,640x360"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(bench::ParseFrameSizes(text), std::invalid_argument);
+    }
+}
+
+TEST(CaseSpecTest, LabelThenCommaSeparatedSettings) {
+    const bench::CaseSpec spec = bench::ParseCaseSpec("fine:Lines=400,Grain=0");
+    EXPECT_EQ(spec.label, "fine");
+    EXPECT_EQ(spec.assignments, (std::vector<std::string>{"Lines=400", "Grain=0"}));
+    // Only the first colon ends the label.
+    EXPECT_EQ(bench::ParseCaseSpec("t:Name=a:b").assignments, std::vector<std::string>{"Name=a:b"});
+}
+
+TEST(CaseSpecTest, MissingPartsAndBuiltInLabelsAreRefused) {
+    for (const char* text : {"fine", ":Lines=3", "fine:", "defaults:Lines=3", "set:Lines=3",
+                             "passthrough:Lines=3", "bare-engraving:Lines=3"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(bench::ParseCaseSpec(text), UsageError);
+    }
+}
+
+TEST(BenchOptionsTest, DefaultsMeasureFourSizesOnATimeBudget) {
+    const BenchOptions options = ParseBenchOptions({});
+    EXPECT_EQ(options.sizes,
+              (std::vector<FrameSize>{{640, 360}, {1280, 720}, {1920, 1080}, {3840, 2160}}));
+    EXPECT_FALSE(options.frames.has_value());
+    EXPECT_GT(options.secondsPerSize, 0.0);
+    EXPECT_TRUE(options.passTimes);
+    EXPECT_FALSE(options.plugin.empty());
+}
+
+TEST(BenchOptionsTest, QuickPresetsGiveWayToExplicitOptionsWhereverTheyStand) {
+    const BenchOptions quick = ParseBenchOptions({"--quick"});
+    EXPECT_EQ(quick.sizes, (std::vector<FrameSize>{{64, 36}}));
+    ASSERT_TRUE(quick.frames.has_value());
+    EXPECT_EQ(*quick.frames, 5);
+    EXPECT_EQ(quick.warmupFrames, 1);
+
+    const BenchOptions overridden =
+        ParseBenchOptions({"--sizes", "32x18", "--frames=9", "--quick", "--warmup", "0"});
+    EXPECT_EQ(overridden.sizes, (std::vector<FrameSize>{{32, 18}}));
+    EXPECT_EQ(*overridden.frames, 9);
+    EXPECT_EQ(overridden.warmupFrames, 0);
+}
+
+TEST(BenchOptionsTest, SettingsAndCasesAccumulate) {
+    const BenchOptions options = ParseBenchOptions(
+        {"-s", "Lines=300", "--set=Grain=0", "--case", "a:Lines=40", "--case=b:Angle=90"});
+    EXPECT_EQ(options.setAssignments, (std::vector<std::string>{"Lines=300", "Grain=0"}));
+    ASSERT_EQ(options.cases.size(), 2u);
+    EXPECT_EQ(options.cases[0].label, "a");
+    EXPECT_EQ(options.cases[1].assignments, std::vector<std::string>{"Angle=90"});
+}
+
+TEST(BenchOptionsTest, JsonTakesAPathOrStandardOutput) {
+    EXPECT_EQ(ParseBenchOptions({"--json", "-"}).jsonPath, "-");
+    EXPECT_EQ(ParseBenchOptions({"--json=/tmp/run.json"}).jsonPath, "/tmp/run.json");
+    EXPECT_FALSE(ParseBenchOptions({}).jsonPath.has_value());
+}
+
+TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"--frobnicate"},     {"--sizes"},         {"--sizes", "big"},
+        {"--quick=yes"},      {"--frames", "0"},   {"--frames", "3.5"},
+        {"--batch", "0"},     {"--warmup", "-1"},  {"--seconds", "0"},
+        {"--seconds", "nan"}, {"--seconds", "2s"}, {"--case", "a:Lines=40", "--case", "a:Lines=50"},
+    };
+    for (const auto& arguments : commandLines) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_THROW(ParseBenchOptions(arguments), UsageError);
+    }
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Runs the built ffglbench as a user would, in quick mode, and checks what it prints and
+// writes: every row and the size, never the figures (the machine is shared and noisy).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct BenchRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string TempPath(const std::string& name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return ::testing::TempDir() + "ffglbench_" + test->name() + "_" + name;
+}
+
+// The program with this argument vector, its standard output and error each going to a file.
+BenchRun RunBench(const std::vector<std::string>& arguments) {
+    const std::string outPath = TempPath("stdout.txt");
+    const std::string errPath = TempPath("stderr.txt");
+    std::vector<std::string> argv{KORVO_FFGLBENCH_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int failure =
+        posix_spawn(&pid, KORVO_FFGLBENCH_PATH, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    BenchRun run;
+    if (failure != 0)
+        return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+// Labels of the frame-time table's lines for one size: "  64x36  defaults  5  0.421 ...".
+std::set<std::string> TableRowsAt(const std::string& table, const std::string& size) {
+    std::set<std::string> labels;
+    std::istringstream lines(table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first;
+        std::string second;
+        if (words >> first >> second && first == size)
+            labels.insert(second);
+    }
+    return labels;
+}
+
+std::vector<std::string> Labels(const Json& rows) {
+    std::vector<std::string> labels;
+    for (const Json& row : rows)
+        labels.push_back(row.at("label").get<std::string>());
+    return labels;
+}
+
+TEST(BenchSmokeTest, QuickRunReportsEveryRowAtItsSizeInTableAndJson) {
+    const std::string jsonPath = TempPath("report.json");
+    // Pass times have their own case below; collecting them would compile the plugin once more.
+    const BenchRun run =
+        RunBench({"--quick", "--set", "Grain=0", "--case", "coarse:Lines=40,Angle=90",
+                  "--no-pass-times", "--json", jsonPath});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<std::string> expected{"defaults", "set", "coarse", "passthrough",
+                                            "bare-engraving"};
+    EXPECT_EQ(TableRowsAt(run.out, "64x36"),
+              std::set<std::string>(expected.begin(), expected.end()))
+        << run.out;
+    EXPECT_NE(run.out.find("first frame"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("not collected"), std::string::npos) << run.out;
+
+    const Json report = Json::parse(ReadFile(jsonPath));
+    EXPECT_EQ(report.at("sizes"), Json::array({"64x36"}));
+    EXPECT_EQ(Labels(report.at("rows")), expected);
+    ASSERT_EQ(report.at("results").size(), 1u);
+    const Json& size = report.at("results").at(0);
+    EXPECT_EQ(size.at("size"), "64x36");
+    EXPECT_EQ(Labels(size.at("rows")), expected);
+    for (const Json& row : size.at("rows")) {
+        SCOPED_TRACE(row.at("label").get<std::string>());
+        EXPECT_TRUE(row.at("wall_ms").at("median").is_number());
+        EXPECT_TRUE(row.at("wall_ratio_to").contains("passthrough"));
+        EXPECT_TRUE(row.at("wall_ratio_to").contains("bare-engraving"));
+        EXPECT_TRUE(row.at("first_frame_ms").at("total").is_number());
+    }
+    EXPECT_EQ(report.at("pass_times").at("status"), "skipped");
+    EXPECT_TRUE(report.at("renderer").at("renderer").is_string());
+    EXPECT_TRUE(report.at("machine").at("logical_cores").is_number());
+}
+
+// The reporter writes fixed pass times, so its figures may be checked exactly.
+TEST(BenchSmokeTest, PluginPassTimesReachTheJsonOnStandardOutput) {
+    const BenchRun run =
+        RunBench({"--quick", "--plugin", KORVO_PASS_TIME_REPORTER_PATH, "--json", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // The table moved to standard error; standard output is nothing but the JSON.
+    EXPECT_FALSE(TableRowsAt(run.err, "64x36").empty()) << run.err;
+    const Json report = Json::parse(run.out);
+    EXPECT_EQ(report.at("pass_times").at("status"), "reported");
+    const Json& rows = report.at("results").at(0).at("rows");
+    EXPECT_EQ(rows.at(0).at("pass_times_ms").at("main"), 1.5);
+    EXPECT_EQ(rows.at(0).at("pass_times_ms").at("stab"), 0.125);
+    EXPECT_TRUE(rows.at(1).at("pass_times_ms").is_null());
+}
+
+TEST(BenchSmokeTest, UnknownParameterIsAUsageErrorNamingTheClosestOne) {
+    const BenchRun run = RunBench({"--quick", "--case", "c:Linez=50"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--case c"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Lines"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+} // namespace
