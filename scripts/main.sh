@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up and builds, shows the plugin as a host sees it, then engraves the photograph that ships
+# with the repository: media/astronaut.png -> media/astronaut-engraved.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+export MESA_SHADER_CACHE_DISABLE=true
+build/tools/ffglrender/ffglrender --list-params
+echo
+build/tools/ffglrender/ffglrender media/astronaut.png media/astronaut-engraved.png
+echo "Wrote media/astronaut-engraved.png"
