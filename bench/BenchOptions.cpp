@@ -2,8 +2,8 @@
 
 #include "BenchRow.h"
 #include "DefaultPlugin.h"
+#include "NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,22 +18,18 @@ constexpr int QuickWarmupFrames = 1;
 constexpr int QuickPassTimeFrames = 30;
 
 int ParseCount(const std::string& option, const std::string& text, int smallest) {
-    int value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        value < smallest)
+    const std::optional<int> value = toolsupport::ParseExact<int>(text);
+    if (!value || *value < smallest)
         throw UsageError(option + " takes a whole number of at least " + std::to_string(smallest) +
                          ", not \"" + text + "\"");
-    return value;
+    return *value;
 }
 
 double ParseSeconds(const std::string& option, const std::string& text) {
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value) || value <= 0.0)
+    const std::optional<double> value = toolsupport::ParseExact<double>(text);
+    if (!value || !std::isfinite(*value) || *value <= 0.0)
         throw UsageError(option + " takes a positive number of seconds, not \"" + text + "\"");
-    return value;
+    return *value;
 }
 
 std::vector<std::string> SplitAtCommas(std::string_view text) {

@@ -58,7 +58,7 @@ std::string Fixed(double value, int decimals) {
 } // namespace
 
 FrameBenchmark::FrameBenchmark(std::vector<RowBinding> rows, const BenchOptions& options,
-                               headless::GLContext& context, ProgressLine& progress)
+                               headless::GLContext& context, toolsupport::ProgressLine& progress)
     : rows(std::move(rows)), options(options), context(context), progress(progress) {}
 
 void FrameBenchmark::Warn(const std::string& warning) {

@@ -25,7 +25,7 @@ struct RowBinding {
 class FrameBenchmark {
 public:
     FrameBenchmark(std::vector<RowBinding> rows, const BenchOptions& options,
-                   headless::GLContext& context, ProgressLine& progress);
+                   headless::GLContext& context, toolsupport::ProgressLine& progress);
 
     // picture is the input at exactly this size. Throws std::runtime_error when a plugin
     // refuses an instance or a frame.
@@ -43,7 +43,7 @@ private:
     std::vector<RowBinding> rows;
     const BenchOptions& options;
     headless::GLContext& context;
-    ProgressLine& progress;
+    toolsupport::ProgressLine& progress;
     std::vector<std::string> warnings;
     std::set<std::string> warned;
 };

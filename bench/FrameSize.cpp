@@ -1,7 +1,8 @@
 #include "FrameSize.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -11,10 +12,8 @@ namespace {
 constexpr uint32_t LargestSide = 16384;
 
 std::optional<uint32_t> ParseSide(std::string_view text) {
-    uint32_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        value == 0 || value > LargestSide)
+    const std::optional<uint32_t> value = toolsupport::ParseExact<uint32_t>(text);
+    if (!value || *value == 0 || *value > LargestSide)
         return std::nullopt;
     return value;
 }

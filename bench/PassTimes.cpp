@@ -1,7 +1,8 @@
 #include "PassTimes.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace bench {
@@ -34,12 +35,10 @@ std::optional<PassTimes> ParsePassTimesLine(std::string_view line) {
         if (!SkipSpaces(line))
             return std::nullopt;
         const size_t end = std::min(line.find(' '), line.size());
-        double value = 0.0;
-        const auto result = std::from_chars(line.data(), line.data() + end, value);
-        if (end == 0 || result.ec != std::errc() || result.ptr != line.data() + end ||
-            !std::isfinite(value))
+        const std::optional<double> value = toolsupport::ParseExact<double>(line.substr(0, end));
+        if (!value || !std::isfinite(*value))
             return std::nullopt;
-        times.milliseconds[stage] = value;
+        times.milliseconds[stage] = *value;
         line.remove_prefix(end);
     }
     if (!line.empty())

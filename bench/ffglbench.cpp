@@ -13,6 +13,7 @@
 #include "ResultJson.h"
 #include "ResultTable.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,9 @@
 namespace {
 
 using namespace bench;
+
+// The benchmark's progress changes quickly; ten redraws a second are enough to follow it.
+constexpr std::chrono::milliseconds ProgressRedrawInterval{100};
 
 void AddPassTimes(BenchReport& report, const PassTimeCollection& collection) {
     report.passTimeStatus = collection.status;
@@ -58,7 +62,7 @@ int Run(const std::vector<std::string>& arguments, const BenchOptions& options) 
     report.shaderCacheDisable = shaderCacheDisable == nullptr ? "" : shaderCacheDisable;
     report.rows = loaded.rows;
 
-    ProgressLine progress;
+    toolsupport::ProgressLine progress(ProgressRedrawInterval);
     FrameBenchmark benchmark(loaded.Bindings(), options, context, progress);
     for (size_t index = 0; index < options.sizes.size(); ++index) {
         const FrameSize size = options.sizes[index];
@@ -71,7 +75,7 @@ int Run(const std::vector<std::string>& arguments, const BenchOptions& options) 
     context.Release();
 
     if (options.passTimes) {
-        progress.Update("collecting the plugin's pass times");
+        progress.Show("collecting the plugin's pass times");
         AddPassTimes(report, CollectPassTimes(arguments, options, report.rows.size()));
     }
     progress.Clear();

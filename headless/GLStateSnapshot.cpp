@@ -1,16 +1,12 @@
 #include "GLStateSnapshot.h"
 
+#include "GLInteger.h"
+
 #include <cstdio>
 #include <sstream>
 
 namespace headless {
 namespace {
-
-GLint Integer(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
 
 std::array<GLint, 4> Integers4(GLenum name) {
     std::array<GLint, 4> values{};
@@ -73,32 +69,32 @@ private:
 
 GLStateSnapshot GLStateSnapshot::Capture() {
     GLStateSnapshot state;
-    state.drawFramebuffer = Integer(GL_DRAW_FRAMEBUFFER_BINDING);
-    state.readFramebuffer = Integer(GL_READ_FRAMEBUFFER_BINDING);
+    state.drawFramebuffer = GLInteger(GL_DRAW_FRAMEBUFFER_BINDING);
+    state.readFramebuffer = GLInteger(GL_READ_FRAMEBUFFER_BINDING);
     state.viewport = Integers4(GL_VIEWPORT);
-    state.program = Integer(GL_CURRENT_PROGRAM);
-    state.activeTexture = Integer(GL_ACTIVE_TEXTURE);
+    state.program = GLInteger(GL_CURRENT_PROGRAM);
+    state.activeTexture = GLInteger(GL_ACTIVE_TEXTURE);
     for (int unit = 0; unit < TextureUnitCount; ++unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
-        state.textureBinding2D[unit] = Integer(GL_TEXTURE_BINDING_2D);
+        state.textureBinding2D[unit] = GLInteger(GL_TEXTURE_BINDING_2D);
     }
     glActiveTexture(static_cast<GLenum>(state.activeTexture));
-    state.vertexArray = Integer(GL_VERTEX_ARRAY_BINDING);
-    state.arrayBuffer = Integer(GL_ARRAY_BUFFER_BINDING);
+    state.vertexArray = GLInteger(GL_VERTEX_ARRAY_BINDING);
+    state.arrayBuffer = GLInteger(GL_ARRAY_BUFFER_BINDING);
     state.blend = Enabled(GL_BLEND);
-    state.blendSourceRgb = Integer(GL_BLEND_SRC_RGB);
-    state.blendDestinationRgb = Integer(GL_BLEND_DST_RGB);
-    state.blendSourceAlpha = Integer(GL_BLEND_SRC_ALPHA);
-    state.blendDestinationAlpha = Integer(GL_BLEND_DST_ALPHA);
-    state.blendEquationRgb = Integer(GL_BLEND_EQUATION_RGB);
-    state.blendEquationAlpha = Integer(GL_BLEND_EQUATION_ALPHA);
+    state.blendSourceRgb = GLInteger(GL_BLEND_SRC_RGB);
+    state.blendDestinationRgb = GLInteger(GL_BLEND_DST_RGB);
+    state.blendSourceAlpha = GLInteger(GL_BLEND_SRC_ALPHA);
+    state.blendDestinationAlpha = GLInteger(GL_BLEND_DST_ALPHA);
+    state.blendEquationRgb = GLInteger(GL_BLEND_EQUATION_RGB);
+    state.blendEquationAlpha = GLInteger(GL_BLEND_EQUATION_ALPHA);
     state.depthTest = Enabled(GL_DEPTH_TEST);
     state.depthMask = Boolean(GL_DEPTH_WRITEMASK);
     state.scissorTest = Enabled(GL_SCISSOR_TEST);
     state.scissorBox = Integers4(GL_SCISSOR_BOX);
     state.stencilTest = Enabled(GL_STENCIL_TEST);
     state.cullFace = Enabled(GL_CULL_FACE);
-    state.cullFaceMode = Integer(GL_CULL_FACE_MODE);
+    state.cullFaceMode = GLInteger(GL_CULL_FACE_MODE);
     GLboolean mask[4] = {};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     for (size_t i = 0; i < state.colourMask.size(); ++i)

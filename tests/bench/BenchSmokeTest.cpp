@@ -1,8 +1,6 @@
 // Runs the built ffglbench as a user would, in quick mode, and checks what it prints and
 // writes: every row and the size, never the figures (the machine is shared and noisy).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,17 +11,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Json = nlohmann::json;
-
-struct BenchRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using toolsupport::ChildRun;
+using toolsupport::RunChild;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path);
@@ -37,36 +29,11 @@ std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "ffglbench_" + test->name() + "_" + name;
 }
 
-// The program with this argument vector, its standard output and error each going to a file.
-BenchRun RunBench(const std::vector<std::string>& arguments) {
-    const std::string outPath = TempPath("stdout.txt");
-    const std::string errPath = TempPath("stderr.txt");
+// The program with these arguments, its standard output and error kept apart.
+ChildRun RunBench(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{KORVO_FFGLBENCH_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int failure =
-        posix_spawn(&pid, KORVO_FFGLBENCH_PATH, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    BenchRun run;
-    if (failure != 0)
-        return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
+    return RunChild(argv);
 }
 
 // Labels of the frame-time table's lines for one size: "  64x36  defaults  5  0.421 ...".
@@ -94,18 +61,18 @@ std::vector<std::string> Labels(const Json& rows) {
 TEST(BenchSmokeTest, QuickRunReportsEveryRowAtItsSizeInTableAndJson) {
     const std::string jsonPath = TempPath("report.json");
     // Pass times have their own case below; collecting them would compile the plugin once more.
-    const BenchRun run =
+    const ChildRun run =
         RunBench({"--quick", "--set", "Grain=0", "--case", "coarse:Lines=40,Angle=90",
                   "--no-pass-times", "--json", jsonPath});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
 
     const std::vector<std::string> expected{"defaults", "set", "coarse", "passthrough",
                                             "bare-engraving"};
-    EXPECT_EQ(TableRowsAt(run.out, "64x36"),
+    EXPECT_EQ(TableRowsAt(run.output, "64x36"),
               std::set<std::string>(expected.begin(), expected.end()))
-        << run.out;
-    EXPECT_NE(run.out.find("first frame"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("not collected"), std::string::npos) << run.out;
+        << run.output;
+    EXPECT_NE(run.output.find("first frame"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("not collected"), std::string::npos) << run.output;
 
     const Json report = Json::parse(ReadFile(jsonPath));
     EXPECT_EQ(report.at("sizes"), Json::array({"64x36"}));
@@ -128,13 +95,13 @@ TEST(BenchSmokeTest, QuickRunReportsEveryRowAtItsSizeInTableAndJson) {
 
 // The reporter writes fixed pass times, so its figures may be checked exactly.
 TEST(BenchSmokeTest, PluginPassTimesReachTheJsonOnStandardOutput) {
-    const BenchRun run =
+    const ChildRun run =
         RunBench({"--quick", "--plugin", KORVO_PASS_TIME_REPORTER_PATH, "--json", "-"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
 
     // The table moved to standard error; standard output is nothing but the JSON.
-    EXPECT_FALSE(TableRowsAt(run.err, "64x36").empty()) << run.err;
-    const Json report = Json::parse(run.out);
+    EXPECT_FALSE(TableRowsAt(run.errors, "64x36").empty()) << run.errors;
+    const Json report = Json::parse(run.output);
     EXPECT_EQ(report.at("pass_times").at("status"), "reported");
     const Json& rows = report.at("results").at(0).at("rows");
     EXPECT_EQ(rows.at(0).at("pass_times_ms").at("main"), 1.5);
@@ -143,11 +110,11 @@ TEST(BenchSmokeTest, PluginPassTimesReachTheJsonOnStandardOutput) {
 }
 
 TEST(BenchSmokeTest, UnknownParameterIsAUsageErrorNamingTheClosestOne) {
-    const BenchRun run = RunBench({"--quick", "--case", "c:Linez=50"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("--case c"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Lines"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.out.empty()) << run.out;
+    const ChildRun run = RunBench({"--quick", "--case", "c:Linez=50"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errors.find("--case c"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Lines"), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.output.empty()) << run.output;
 }
 
 } // namespace

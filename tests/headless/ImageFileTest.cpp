@@ -1,12 +1,12 @@
 #include "ImageFile.h"
 #include "ImageComparison.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <png.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,13 +22,6 @@ using headless::Rgba8;
 
 class ImageFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("korvo-image-files-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     std::filesystem::path File(const std::string& name) const { return directory / name; }
 
     void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
@@ -37,7 +30,7 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::filesystem::path directory;
+    testsupport::ScratchFolder directory;
 };
 
 // Top half white, bottom half black, encoded top row first as every JPEG is.

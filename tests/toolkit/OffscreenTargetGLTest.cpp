@@ -1,6 +1,7 @@
 // Creating and releasing offscreen targets, and what creation does to the bindings around it.
 #include "OffscreenTarget.h"
 
+#include "GLInteger.h"
 #include "HostFramebuffer.h"
 #include "ScopedBindings.h"
 #include "ToolkitGLTest.h"
@@ -9,12 +10,7 @@ namespace toolkittest {
 namespace {
 
 using ffglex::OffscreenTarget;
-
-GLint Binding(GLenum binding) {
-    GLint name = 0;
-    glGetIntegerv(binding, &name);
-    return name;
-}
+using headless::GLInteger;
 
 GLint TextureParameter(GLuint texture, GLenum parameter) {
     ffglex::Scoped2DTextureBinding binding(texture);
@@ -55,8 +51,8 @@ TEST_F(OffscreenTargetGLTest, CreationKeepsTheFramebuffersBoundAroundIt) {
         OffscreenTarget target;
         EXPECT_EQ(target.Create(c.width, c.height, GL_RGBA8), c.created);
         EXPECT_EQ(target.IsCreated(), c.created);
-        EXPECT_EQ(Binding(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(drawn.Name()));
-        EXPECT_EQ(Binding(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(read.Name()));
+        EXPECT_EQ(GLInteger(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(drawn.Name()));
+        EXPECT_EQ(GLInteger(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(read.Name()));
         target.Release();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -80,7 +76,7 @@ TEST_F(OffscreenTargetGLTest, ColourTextureHasTheFormatAndSamplingOfATarget) {
         OffscreenTarget target;
         ASSERT_TRUE(target.Create(6, 3, c.internalFormat));
         // Creation leaves GL_TEXTURE_2D of the active unit at 0, whatever was bound.
-        EXPECT_EQ(Binding(GL_TEXTURE_BINDING_2D), 0);
+        EXPECT_EQ(GLInteger(GL_TEXTURE_BINDING_2D), 0);
 
         const GLuint texture = target.ColourTexture();
         EXPECT_EQ(LevelParameter(texture, GL_TEXTURE_INTERNAL_FORMAT), c.internalFormat);
@@ -127,7 +123,7 @@ TEST_F(OffscreenTargetGLTest, ReleaseEmptiesTheTargetButKeepsItsFormat) {
     OffscreenTarget target;
     ASSERT_TRUE(target.Create(8, 4, GL_RGBA32F));
     ASSERT_TRUE(target.CreateDepthBuffer());
-    EXPECT_EQ(Binding(GL_RENDERBUFFER_BINDING), 0);
+    EXPECT_EQ(GLInteger(GL_RENDERBUFFER_BINDING), 0);
     const GLuint framebuffer = target.Framebuffer();
     const GLuint texture = target.ColourTexture();
     target.Release();

@@ -1,6 +1,7 @@
 // Scoped bindings: what they bind, and what they leave when the scope ends.
 #include "ScopedBindings.h"
 
+#include "GLInteger.h"
 #include "HostFramebuffer.h"
 #include "ToolkitGLTest.h"
 
@@ -10,11 +11,7 @@
 namespace toolkittest {
 namespace {
 
-GLint Binding(GLenum binding) {
-    GLint name = 0;
-    glGetIntegerv(binding, &name);
-    return name;
-}
+using headless::GLInteger;
 
 class ScopedBindingsGLTest : public ToolkitGLTest {};
 
@@ -35,11 +32,11 @@ TEST_F(ScopedBindingsGLTest, FramebufferScopeRestoresOrUnbindsByMode) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, read.Name());
         {
             ffglex::ScopedFramebufferUse use(inner.Name(), c.mode);
-            EXPECT_EQ(Binding(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(inner.Name()));
-            EXPECT_EQ(Binding(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(inner.Name()));
+            EXPECT_EQ(GLInteger(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(inner.Name()));
+            EXPECT_EQ(GLInteger(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(inner.Name()));
         }
-        EXPECT_EQ(Binding(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(c.drawAfter));
-        EXPECT_EQ(Binding(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(c.readAfter));
+        EXPECT_EQ(GLInteger(GL_DRAW_FRAMEBUFFER_BINDING), static_cast<GLint>(c.drawAfter));
+        EXPECT_EQ(GLInteger(GL_READ_FRAMEBUFFER_BINDING), static_cast<GLint>(c.readAfter));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawn.Release();
@@ -52,12 +49,12 @@ TEST_F(ScopedBindingsGLTest, EndedScopeDoesNotUndoAgainOnDestruction) {
     glGenTextures(2, textures);
     {
         ffglex::Scoped2DTextureBinding scope(textures[0]);
-        EXPECT_EQ(Binding(GL_TEXTURE_BINDING_2D), static_cast<GLint>(textures[0]));
+        EXPECT_EQ(GLInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(textures[0]));
         scope.EndScope();
-        EXPECT_EQ(Binding(GL_TEXTURE_BINDING_2D), 0);
+        EXPECT_EQ(GLInteger(GL_TEXTURE_BINDING_2D), 0);
         glBindTexture(GL_TEXTURE_2D, textures[1]);
     }
-    EXPECT_EQ(Binding(GL_TEXTURE_BINDING_2D), static_cast<GLint>(textures[1]));
+    EXPECT_EQ(GLInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(textures[1]));
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(2, textures);
 }
@@ -129,10 +126,10 @@ TEST_F(ScopedBindingsGLTest, OtherScopesLeaveZeroBehind) {
             std::shared_ptr<void> scope = c.open(c.inside);
             const GLuint expectedInside =
                 c.binding == GL_ACTIVE_TEXTURE ? GL_TEXTURE0 + c.inside : c.inside;
-            EXPECT_EQ(Binding(c.binding), static_cast<GLint>(expectedInside));
+            EXPECT_EQ(GLInteger(c.binding), static_cast<GLint>(expectedInside));
         }
         const GLint expectedAfter = c.binding == GL_ACTIVE_TEXTURE ? GL_TEXTURE0 : 0;
-        EXPECT_EQ(Binding(c.binding), expectedAfter);
+        EXPECT_EQ(GLInteger(c.binding), expectedAfter);
     }
 
     glDeleteRenderbuffers(2, renderbuffers);

@@ -1,9 +1,9 @@
 // ffglrender run as a real process on small pictures it reads and writes in a scratch folder.
+#include "ChildProcess.h"
 #include "Image.h"
 #include "ImageComparison.h"
 #include "ImageFile.h"
 #include "ScratchFolder.h"
-#include "ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using headless::Image;
 using headless::Rgba8;
+using testsupport::ScratchFolder;
+using toolsupport::ChildProcess;
+using toolsupport::ChildRun;
+using toolsupport::EnvironmentChanges;
+using toolsupport::RunChild;
 
 const std::string testPlugins = KORVO_TEST_PLUGIN_DIR;
 
@@ -64,24 +69,26 @@ class FfglrenderTest : public ::testing::Test {
 protected:
     void SetUp() override { headless::WritePng(RoundTripPicture(), Input()); }
 
-    ToolResult Run(const std::vector<std::string>& arguments,
-                   const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-        return RunFfglrender(arguments, streams.Path(), environment);
+    // ffglrender with these arguments, its standard output and error kept apart.
+    static ChildRun Run(const std::vector<std::string>& arguments,
+                        const EnvironmentChanges& environment = {}) {
+        std::vector<std::string> argv{FFGLRENDER_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunChild(argv, ChildProcess::Output::Pipe, environment);
     }
     std::string Input() const { return (work / "in.png").string(); }
     std::string Work(const std::string& name) const { return (work / name).string(); }
 
     ScratchFolder work;
-    ScratchFolder streams;
 };
 
 TEST_F(FfglrenderTest, RendersAPictureAtItsSizeAndSaysNothing) {
     // An older file of that name is replaced.
     std::ofstream(Work("out.png")) << "old";
-    const ToolResult result = Run({Input(), Work("out.png")});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_EQ(result.standardError, "");
-    EXPECT_EQ(result.standardOutput, "");
+    const ChildRun result = Run({Input(), Work("out.png")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "");
     const Image output = headless::ReadPng(Work("out.png"));
     EXPECT_EQ(output.Width(), 24u);
     EXPECT_EQ(output.Height(), 16u);
@@ -93,9 +100,8 @@ TEST_F(FfglrenderTest, RendersAPictureAtItsSizeAndSaysNothing) {
 TEST_F(FfglrenderTest, MixZeroGivesTheInputBackWithStraightAlpha) {
     // The shipped effect moves a still picture by its inertia displacement (see the report of
     // this change), so Inertia 0 keeps the comparison about the tool's alpha handling.
-    const ToolResult result =
-        Run({"--set", "Mix=0", "--set", "Inertia=0", Input(), Work("out.png")});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const ChildRun result = Run({"--set", "Mix=0", "--set", "Inertia=0", Input(), Work("out.png")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
     // One step for the premultiplied round trip; the pictures' pixels survive it exactly.
     EXPECT_TRUE(testsupport::ImagesMatch(headless::ReadPng(Work("out.png")), RoundTripPicture(),
                                          {1, 0.1}, "mix0"));
@@ -103,30 +109,30 @@ TEST_F(FfglrenderTest, MixZeroGivesTheInputBackWithStraightAlpha) {
 
 TEST_F(FfglrenderTest, ParametersResolveByDisplayNameLabelAndAnyCase) {
     // Grain 0: the grain changes with the wall clock, and these renders must be comparable.
-    const ToolResult byDisplayName =
+    const ChildRun byDisplayName =
         Run({"--set", "grain=0", "--set", "Render Scale=50%", "--set", "volume 3d=0.5", "--set",
              "Invert=true", "--set", "mask source=luma key", Input(), Work("display.png")});
-    const ToolResult byHostName =
+    const ChildRun byHostName =
         Run({"-s", "Grain=0", "-s", "Render_Scale=3", "-s", "Volume_3D=0.5", "-s", "Invert=1", "-s",
              "Mask_Source=1", Input(), Work("host.png")});
-    const ToolResult atDefaults = Run({"--set", "Grain=0", Input(), Work("defaults.png")});
-    ASSERT_EQ(byDisplayName.exitCode, 0) << byDisplayName.standardError;
-    ASSERT_EQ(byHostName.exitCode, 0) << byHostName.standardError;
-    ASSERT_EQ(atDefaults.exitCode, 0) << atDefaults.standardError;
+    const ChildRun atDefaults = Run({"--set", "Grain=0", Input(), Work("defaults.png")});
+    ASSERT_EQ(byDisplayName.exitStatus, 0) << byDisplayName.errors;
+    ASSERT_EQ(byHostName.exitStatus, 0) << byHostName.errors;
+    ASSERT_EQ(atDefaults.exitStatus, 0) << atDefaults.errors;
     const Image display = headless::ReadPng(Work("display.png"));
     EXPECT_TRUE(SamePixels(display, headless::ReadPng(Work("host.png"))));
     EXPECT_FALSE(SamePixels(display, headless::ReadPng(Work("defaults.png"))));
 }
 
 TEST_F(FfglrenderTest, ListParamsPrintsTheIdentityAndEveryParameter) {
-    const ToolResult result = Run({"--list-params"});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_EQ(result.standardError, "");
-    const std::vector<std::string> lines = Lines(result.standardOutput);
+    const ChildRun result = Run({"--list-params"});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const std::vector<std::string> lines = Lines(result.output);
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("Name:         Korvoi Vura")) << result.standardOutput;
+    EXPECT_TRUE(has("Name:         Korvoi Vura")) << result.output;
     EXPECT_TRUE(has("Identifier:   KV30"));
     EXPECT_TRUE(has("Type:         effect"));
     EXPECT_TRUE(has("API version:  2.1"));
@@ -136,14 +142,14 @@ TEST_F(FfglrenderTest, ListParamsPrintsTheIdentityAndEveryParameter) {
     const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("Index  Name", 0) == 0;
     });
-    ASSERT_NE(header, lines.end()) << result.standardOutput;
+    ASSERT_NE(header, lines.end()) << result.output;
     const std::vector<std::string> rows(header + 1, lines.end());
     const std::vector<std::string> expectedNames{
         "Lines",  "Angle",       "Contrast", "Grain",       "Invert",       "Volume_3D",
         "Mix",    "Motion_Mode", "Motion",   "Motion_Sens", "Motion_Decay", "Studio_3D",
         "Debris", "Collide",     "Ground",   "Material",    "Edge_Smooth",  "Inertia",
         "Scope",  "Mask_Source", "Luma_Key", "Render_Scale"};
-    ASSERT_EQ(rows.size(), expectedNames.size()) << result.standardOutput;
+    ASSERT_EQ(rows.size(), expectedNames.size()) << result.output;
     for (size_t i = 0; i < rows.size(); ++i) {
         std::istringstream cells(rows[i]);
         std::string index;
@@ -160,11 +166,11 @@ TEST_F(FfglrenderTest, ListParamsPrintsTheIdentityAndEveryParameter) {
 }
 
 TEST_F(FfglrenderTest, RepeatedPictureIsANumberedSequenceInTime) {
-    const ToolResult grainy =
+    const ChildRun grainy =
         Run({"--frames", "3", "--set", "Grain=0.8", Input(), Work("grain.png")});
-    const ToolResult clean = Run({"--frames", "3", "--set", "Grain=0", Input(), Work("clean.png")});
-    ASSERT_EQ(grainy.exitCode, 0) << grainy.standardError;
-    ASSERT_EQ(clean.exitCode, 0) << clean.standardError;
+    const ChildRun clean = Run({"--frames", "3", "--set", "Grain=0", Input(), Work("clean.png")});
+    ASSERT_EQ(grainy.exitStatus, 0) << grainy.errors;
+    ASSERT_EQ(clean.exitStatus, 0) << clean.errors;
     std::vector<Image> grainFrames;
     std::vector<Image> cleanFrames;
     for (const char* number : {"0001", "0002", "0003"}) {
@@ -184,9 +190,9 @@ uint8_t RedOf(const std::string& path) {
 }
 
 TEST_F(FfglrenderTest, HostTimeAdvancesByTheFrameInterval) {
-    const ToolResult result = Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", "--frames",
-                                   "3", "--fps", "4", Input(), Work("time_%d.png")});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const ChildRun result = Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", "--frames", "3",
+                                 "--fps", "4", Input(), Work("time_%d.png")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
     // 0, 0.25 and 0.5 seconds, within a step of the 8-bit conversion.
     EXPECT_NEAR(RedOf(Work("time_1.png")), 0, 1);
     EXPECT_NEAR(RedOf(Work("time_2.png")), 64, 1);
@@ -197,11 +203,11 @@ TEST_F(FfglrenderTest, NumberedInputKeepsItsNumbersInAFolderOrPattern) {
     fs::create_directory(Work("frames"));
     headless::WritePng(RoundTripPicture(), Work("frames/seq_7.png"));
     headless::WritePng(RoundTripPicture(), Work("frames/seq_12.png"));
-    const ToolResult toPattern =
+    const ChildRun toPattern =
         Run({"--set", "Grain=0", Work("frames/seq_%d.png"), Work("o_%03d.png")});
-    ASSERT_EQ(toPattern.exitCode, 0) << toPattern.standardError;
-    const ToolResult toFolder = Run({"--set", "Grain=0", Work("frames"), Work("made/")});
-    ASSERT_EQ(toFolder.exitCode, 0) << toFolder.standardError;
+    ASSERT_EQ(toPattern.exitStatus, 0) << toPattern.errors;
+    const ChildRun toFolder = Run({"--set", "Grain=0", Work("frames"), Work("made/")});
+    ASSERT_EQ(toFolder.exitStatus, 0) << toFolder.errors;
     EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "frames", "frames/seq_7.png",
                                                      "frames/seq_12.png", "o_007.png", "o_012.png",
                                                      "made", "made/seq_7.png", "made/seq_12.png"}));
@@ -215,7 +221,7 @@ struct RefusedCase {
     int exitCode;
     const char* messagePart;
     std::function<void(const ScratchFolder&)> prepare = nullptr;
-    std::vector<std::pair<std::string, std::string>> environment = {};
+    EnvironmentChanges environment = {};
 };
 
 void WriteText(const fs::path& path, const std::string& text) {
@@ -245,10 +251,10 @@ TEST_P(RefusedRunTest, SaysWhyOnOneLineAndLeavesNothingBehind) {
                 argument.replace(at, key.size(), value);
         arguments.push_back(argument);
     }
-    const ToolResult result = Run(arguments, refused.environment);
-    EXPECT_EQ(result.exitCode, refused.exitCode) << result.standardError;
-    const std::vector<std::string> lines = Lines(result.standardError);
-    ASSERT_EQ(lines.size(), 1u) << result.standardError;
+    const ChildRun result = Run(arguments, refused.environment);
+    EXPECT_EQ(result.exitStatus, refused.exitCode) << result.errors;
+    const std::vector<std::string> lines = Lines(result.errors);
+    ASSERT_EQ(lines.size(), 1u) << result.errors;
     EXPECT_EQ(lines[0].rfind("ffglrender: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(refused.messagePart), std::string::npos) << lines[0];
     EXPECT_EQ(work.Entries(), before);
@@ -356,52 +362,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.label; });
 
 TEST_F(FfglrenderTest, HelpDocumentsEveryOptionAndTheExitCodes) {
-    const ToolResult result = Run({"--help"});
-    ASSERT_EQ(result.exitCode, 0);
+    const ChildRun result = Run({"--help"});
+    ASSERT_EQ(result.exitStatus, 0);
     for (const char* part : {"--plugin", "--set", "--frames", "--fps", "--list-params", "--quiet",
                              "--version", "Examples", "Exit codes", "straight", "premultiplied"})
-        EXPECT_NE(result.standardOutput.find(part), std::string::npos) << part;
+        EXPECT_NE(result.output.find(part), std::string::npos) << part;
 }
 
 class FfglrenderVideoTest : public FfglrenderTest {
 protected:
     void SetUp() override {
-        if (!IsOnPath("ffmpeg") || !IsOnPath("ffprobe"))
+        if (!ChildProcess::IsAvailable("ffmpeg") || !ChildProcess::IsAvailable("ffprobe"))
             GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
         FfglrenderTest::SetUp();
         // Three frames of ffmpeg's own test picture at 10 frames per second.
-        const ToolResult made =
-            RunProgram({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi",
-                        "-i", "testsrc=size=32x24:rate=10", "-frames:v", "3", "-pix_fmt", "yuv420p",
-                        Work("clip.mp4")},
-                       streams.Path());
-        ASSERT_EQ(made.exitCode, 0) << made.standardError;
+        const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
+                                        "-f", "lavfi", "-i", "testsrc=size=32x24:rate=10",
+                                        "-frames:v", "3", "-pix_fmt", "yuv420p", Work("clip.mp4")});
+        ASSERT_EQ(made.exitStatus, 0) << made.errors;
     }
 
     // "key=value" lines of ffprobe about the first video stream.
     std::string Probe(const std::string& path) {
-        const ToolResult probed =
-            RunProgram({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
-                        "-show_entries", "stream=width,height,nb_read_frames,avg_frame_rate", "-of",
-                        "default=noprint_wrappers=1", path},
-                       streams.Path());
-        EXPECT_EQ(probed.exitCode, 0) << probed.standardError;
-        return probed.standardOutput;
+        const ChildRun probed =
+            RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
+                      "-show_entries", "stream=width,height,nb_read_frames,avg_frame_rate", "-of",
+                      "default=noprint_wrappers=1", path});
+        EXPECT_EQ(probed.exitStatus, 0) << probed.errors;
+        return probed.output;
     }
 };
 
 TEST_F(FfglrenderVideoTest, VideoRendersToVideoWithItsSizeFramesAndRate) {
-    const ToolResult result = Run({Work("clip.mp4"), Work("out.mp4")});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const ChildRun result = Run({Work("clip.mp4"), Work("out.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
     EXPECT_EQ(Probe(Work("out.mp4")),
               "width=32\nheight=24\navg_frame_rate=10/1\nnb_read_frames=3\n");
     EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "clip.mp4", "out.mp4"}));
 }
 
 TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
-    const ToolResult result =
+    const ChildRun result =
         Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", Work("clip.mp4"), Work("frames/")});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
     // 0, 0.1 and 0.2 seconds.
     EXPECT_NEAR(RedOf(Work("frames/clip_0001.png")), 0, 1);
     EXPECT_NEAR(RedOf(Work("frames/clip_0002.png")), 26, 1);
@@ -410,8 +413,8 @@ TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
 }
 
 TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
-    const ToolResult result = Run({"--frames", "4", "--fps", "25", Input(), Work("still.mov")});
-    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const ChildRun result = Run({"--frames", "4", "--fps", "25", Input(), Work("still.mov")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
     EXPECT_EQ(Probe(Work("still.mov")),
               "width=24\nheight=16\navg_frame_rate=25/1\nnb_read_frames=4\n");
 }

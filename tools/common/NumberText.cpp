@@ -19,11 +19,8 @@ std::optional<float> ParseNumber(std::string_view text) {
         text.remove_prefix(1);
     if (text.empty() || (plus && text.front() == '-'))
         return std::nullopt;
-    float value = 0.0f;
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value))
+    const std::optional<float> value = ParseExact<float>(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

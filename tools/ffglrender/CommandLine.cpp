@@ -1,11 +1,11 @@
 #include "CommandLine.h"
 
 #include "DefaultPlugin.h"
+#include "NumberText.h"
 #include "ToolError.h"
 
 #include <getopt.h>
 
-#include <charconv>
 #include <string_view>
 
 namespace ffglrender {
@@ -16,12 +16,10 @@ namespace {
 }
 
 uint64_t FrameCount(std::string_view text) {
-    uint64_t count = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        count == 0)
+    const std::optional<uint64_t> count = toolsupport::ParseExact<uint64_t>(text);
+    if (!count || *count == 0)
         Fail("--frames expects a whole number of at least 1, got \"" + std::string(text) + "\"");
-    return count;
+    return *count;
 }
 
 const option longOptions[] = {{"help", no_argument, nullptr, 'h'},

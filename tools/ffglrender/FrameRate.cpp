@@ -1,27 +1,18 @@
 #include "FrameRate.h"
 
-#include <charconv>
+#include "NumberText.h"
 
 namespace ffglrender {
-namespace {
 
-std::optional<uint64_t> WholeNumber(std::string_view text) {
-    uint64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
+using toolsupport::ParseExact;
 
 std::optional<FrameRate> FrameRate::Parse(std::string_view text) {
     constexpr uint64_t limit = 1'000'000'000;
     uint64_t numerator = 0;
     uint64_t denominator = 1;
     if (const size_t slash = text.find('/'); slash != std::string_view::npos) {
-        const auto top = WholeNumber(text.substr(0, slash));
-        const auto bottom = WholeNumber(text.substr(slash + 1));
+        const auto top = ParseExact<uint64_t>(text.substr(0, slash));
+        const auto bottom = ParseExact<uint64_t>(text.substr(slash + 1));
         if (!top || !bottom)
             return std::nullopt;
         numerator = *top;
@@ -34,9 +25,9 @@ std::optional<FrameRate> FrameRate::Parse(std::string_view text) {
             point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
         if (fraction.size() > 6 || (point != std::string_view::npos && fraction.empty()))
             return std::nullopt;
-        const auto wholePart = WholeNumber(whole.empty() ? "0" : whole);
+        const auto wholePart = ParseExact<uint64_t>(whole.empty() ? "0" : whole);
         const auto fractionPart =
-            fraction.empty() ? std::optional<uint64_t>(0) : WholeNumber(fraction);
+            fraction.empty() ? std::optional<uint64_t>(0) : ParseExact<uint64_t>(fraction);
         if (!wholePart || !fractionPart || *wholePart > limit)
             return std::nullopt;
         for (size_t i = 0; i < fraction.size(); ++i)

@@ -62,7 +62,7 @@ OutputTarget ChooseOutput(const std::string& argument, bool singleFrame) {
                 nullptr};
     }
     if (const VideoContainer* container = FindVideoContainer(path)) {
-        if (!ChildProcess::IsAvailable("ffmpeg"))
+        if (!toolsupport::ChildProcess::IsAvailable("ffmpeg"))
             Fail(argument + ": writing video needs ffmpeg, which is not on the PATH");
         return {OutputTarget::Kind::Video, path, std::nullopt, container};
     }

@@ -9,7 +9,7 @@
 #include "ParameterListing.h"
 #include "PictureFilesSink.h"
 #include "PictureSource.h"
-#include "ProgressLine.h"
+#include "RenderProgress.h"
 #include "ToolError.h"
 #include "VideoProbe.h"
 #include "VideoSink.h"
@@ -70,7 +70,8 @@ OpenedInput OpenInput(const InputSelection& input, const RenderOptions& options)
         break;
     }
     case InputSelection::Kind::Video: {
-        if (!ChildProcess::IsAvailable("ffmpeg") || !ChildProcess::IsAvailable("ffprobe"))
+        if (!toolsupport::ChildProcess::IsAvailable("ffmpeg") ||
+            !toolsupport::ChildProcess::IsAvailable("ffprobe"))
             throw ToolError(ExitCode::BadFile,
                             input.path.string() +
                                 ": reading video needs ffmpeg and ffprobe, which are not both "
@@ -147,7 +148,7 @@ void Render(const RenderOptions& options) {
     ApplySettings(options, renderer);
     std::unique_ptr<FrameSink> sink = OpenSink(output, opened);
     const std::optional<uint64_t> total = ExpectedFrames(*opened.source, options);
-    ProgressLine progress(!options.quiet);
+    RenderProgress progress(!options.quiet);
     for (uint64_t index = 0; frame; ++index) {
         StopIfInterrupted();
         if (frame->picture.Width() != width || frame->picture.Height() != height)

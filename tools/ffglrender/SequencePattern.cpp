@@ -1,5 +1,6 @@
 #include "SequencePattern.h"
 
+#include "NumberText.h"
 #include "ToolError.h"
 
 #include <cctype>
@@ -82,12 +83,9 @@ std::optional<uint64_t> SequencePattern::Match(std::string_view fileName) const 
         fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
     if (digits.size() > widestNumber + 1)
         return std::nullopt;
-    uint64_t number = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
-        return std::nullopt;
+    const std::optional<uint64_t> number = toolsupport::ParseExact<uint64_t>(digits);
     // in_01.png is not what %d makes of 1, nor in_1.png what %04d makes.
-    if (Format(number) != fileName)
+    if (!number || Format(*number) != fileName)
         return std::nullopt;
     return number;
 }

@@ -1,9 +1,9 @@
 #include "VideoProbe.h"
 
 #include "ChildProcess.h"
+#include "NumberText.h"
 #include "ToolError.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -14,10 +14,8 @@ namespace ffglrender {
 namespace {
 
 std::optional<double> Decimal(const std::string& text) {
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value) || value < 0.0)
+    const std::optional<double> value = toolsupport::ParseExact<double>(text);
+    if (!value || !std::isfinite(*value) || *value < 0.0)
         return std::nullopt;
     return value;
 }
@@ -36,16 +34,14 @@ std::string FfmpegFileName(const std::filesystem::path& path) {
 }
 
 VideoFacts ProbeVideo(const std::filesystem::path& path) {
+    using toolsupport::ChildProcess;
     ChildProcess probe = ChildProcess::Start(
         {"ffprobe", "-v", "error", "-show_entries",
          "stream=codec_type,avg_frame_rate,r_frame_rate,nb_frames,duration:format=duration",
          FfmpegFileName(path)},
-        ChildProcess::Stream::Null, ChildProcess::Stream::Piped);
-    std::string report;
-    uint8_t chunk[4096];
-    for (size_t got; (got = probe.Read(chunk, sizeof chunk)) > 0;)
-        report.append(reinterpret_cast<const char*>(chunk), got);
-    if (!probe.Finish())
+        ChildProcess::Input::Null, ChildProcess::Output::Pipe);
+    const std::string report = probe.ReadAll();
+    if (probe.Finish() != 0)
         throw ToolError(ExitCode::BadFile,
                         path.string() + ": ffprobe cannot read it: " + probe.Complaint());
 

@@ -35,8 +35,8 @@ void VideoSink::Start(uint32_t width, uint32_t height) {
         arguments.emplace_back(container.pixelFormat);
     }
     arguments.push_back(FfmpegFileName(file->TemporaryPath()));
-    encoder =
-        ChildProcess::Start(arguments, ChildProcess::Stream::Piped, ChildProcess::Stream::Null);
+    using toolsupport::ChildProcess;
+    encoder = ChildProcess::Start(arguments, ChildProcess::Input::Pipe, ChildProcess::Output::Null);
 }
 
 void VideoSink::FailEncoding() {
@@ -61,7 +61,7 @@ void VideoSink::Write(const SourceFrame&, const headless::Image& picture) {
 void VideoSink::Commit() {
     if (!encoder)
         throw ToolError(ExitCode::RenderFailed, "no frames to write to " + path.string());
-    if (!encoder->Finish())
+    if (encoder->Finish() != 0)
         FailEncoding();
     file->Commit();
 }

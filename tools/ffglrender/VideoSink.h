@@ -34,7 +34,7 @@ private:
     std::optional<std::filesystem::path> audioSource;
     // Declared before the encoder: the encoder is stopped first, then its file removed.
     std::optional<PendingFile> file;
-    std::optional<ChildProcess> encoder;
+    std::optional<toolsupport::ChildProcess> encoder;
     std::vector<uint8_t> rows;
 };
 

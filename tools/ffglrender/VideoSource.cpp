@@ -1,14 +1,16 @@
 #include "VideoSource.h"
 
+#include "NumberText.h"
 #include "ToolError.h"
 #include "VideoProbe.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 namespace ffglrender {
 namespace {
+
+using toolsupport::ChildProcess;
 
 // Pictures larger than this on a side are refused before memory is set aside for them.
 constexpr uint32_t largestSide = 32768;
@@ -25,18 +27,13 @@ ChildProcess StartDecoder(const std::filesystem::path& path, std::optional<uint6
     }
     for (const char* argument : {"-f", "image2pipe", "-c:v", "pam", "-pix_fmt", "rgba", "pipe:1"})
         arguments.emplace_back(argument);
-    return ChildProcess::Start(arguments, ChildProcess::Stream::Null, ChildProcess::Stream::Piped);
+    return ChildProcess::Start(arguments, ChildProcess::Input::Null, ChildProcess::Output::Pipe);
 }
 
 std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key) {
     if (line.substr(0, key.size()) != key || line.size() <= key.size() || line[key.size()] != ' ')
         return std::nullopt;
-    const std::string_view digits = line.substr(key.size() + 1);
-    uint32_t value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
+    return toolsupport::ParseExact<uint32_t>(line.substr(key.size() + 1));
 }
 
 std::optional<uint64_t> SmallerKnown(std::optional<uint64_t> a, std::optional<uint64_t> b) {
@@ -77,7 +74,7 @@ std::optional<SourceFrame> VideoSource::Next() {
     if (!ReadHeaderLine(line)) {
         if (!line.empty())
             FailDecoding("ffmpeg's output ended inside a picture header");
-        if (!decoder.Finish())
+        if (decoder.Finish() != 0)
             FailDecoding(decoder.Complaint());
         if (given == 0)
             throw ToolError(ExitCode::BadFile, path.string() + ": the video has no frames");

@@ -28,7 +28,7 @@ private:
     std::filesystem::path path;
     std::string stem;
     std::optional<uint64_t> expectedFrames;
-    ChildProcess decoder;
+    toolsupport::ChildProcess decoder;
     uint64_t given = 0;
 };
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace tooltest {
+namespace testsupport {
 
 class ScratchFolder {
 public:
@@ -23,4 +23,4 @@ private:
     std::filesystem::path path;
 };
 
-} // namespace tooltest
+} // namespace testsupport

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tooltest {
+namespace testsupport {
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = ::testing::TempDir() + "korvo-tools-XXXXXX";
+    std::string pattern = ::testing::TempDir() + "korvo-test-XXXXXX";
     std::vector<char> writable(pattern.begin(), pattern.end());
     writable.push_back('\0');
     if (mkdtemp(writable.data()) == nullptr)
@@ -29,4 +29,4 @@ std::set<std::string> ScratchFolder::Entries() const {
     return entries;
 }
 
-} // namespace tooltest
+} // namespace testsupport
