@@ -3,6 +3,7 @@
 // kinds Effect, Mixer and Source derive from it.
 #pragma once
 
+#include "FFTSpectrumLevels.h"
 #include "FragmentAssembly.h"
 #include "GpuProgram.h"
 #include "Param.h"
@@ -11,7 +12,6 @@
 #include "ParamText.h"
 #include "PluginInstance.h"
 #include "ScreenQuad.h"
-#include "SpectrumLevels.h"
 
 #include <cstdint>
 #include <functional>

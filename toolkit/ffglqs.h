@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Effect.h"
+#include "FFTSpectrumLevels.h"
 #include "FragmentAssembly.h"
 #include "InputTextures.h"
 #include "Mixer.h"
@@ -15,4 +16,3 @@
 #include "ParamText.h"
 #include "Plugin.h"
 #include "Source.h"
-#include "SpectrumLevels.h"

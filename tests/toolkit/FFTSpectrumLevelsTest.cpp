@@ -1,5 +1,5 @@
 // Level analysis of an FFT parameter's spectrum; no GL.
-#include "SpectrumLevels.h"
+#include "FFTSpectrumLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SpectrumLevels.h"
+#include "FFTSpectrumLevels.h"
 
 #include <algorithm>
 #include <cmath>
