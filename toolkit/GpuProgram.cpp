@@ -143,8 +143,9 @@ bool GpuProgram::Link() {
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status == GL_TRUE)
         return true;
+    // The size GL is given counts the terminator it writes: 1023 characters at most.
     GLchar log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     LogShaderError(FragmentShaderErrorPrefix, log);
     return false;
 }

@@ -153,6 +153,27 @@ TEST_F(GpuProgramGLTest, FailuresAreLoggedWithTheirStageAndLeaveNoProgram) {
     survivor.Release();
 }
 
+TEST_F(GpuProgramGLTest, LongLinkLogIsCutToItsFirst1023Characters) {
+    // The two stages declare one uniform with different types; the driver's message names it, so
+    // a long name makes a log longer than the line keeps.
+    const std::string name(2000, 'u');
+    const std::string vertex = "#version 410 core\nuniform float " + name +
+                               ";\nvoid main()\n{\n    gl_Position = vec4(" + name + ");\n}\n";
+    const std::string fragment = "#version 410 core\nuniform vec2 " + name +
+                                 ";\nout vec4 fragColor;\nvoid main()\n{\n    fragColor = vec4(" +
+                                 name + ", 0.0, 1.0);\n}\n";
+    GpuProgram program;
+    ::testing::internal::CaptureStdout();
+    const bool built = program.Build(vertex, fragment);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(built);
+    const std::string prefix = "Fragment Shader error: ";
+    ASSERT_EQ(output.rfind(prefix, 0), 0u) << output;
+    EXPECT_NE(output.find(name.substr(0, 100)), std::string::npos) << output;
+    EXPECT_EQ(output.size(), prefix.size() + 1023 + 1) << "prefix, 1023 characters, line break";
+    AcceptShaderCompilerMessages();
+}
+
 TEST_F(GpuProgramGLTest, UniformSettersReachTheProgramInUse) {
     GpuProgram program;
     ASSERT_TRUE(program.Build(glsl::plain_vertex, glsl::colour_fragment));

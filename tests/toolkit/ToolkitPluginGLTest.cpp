@@ -328,17 +328,32 @@ TEST_F(ToolkitPluginGLTest, SourceDrawsKnownSnippetValuesWithoutInputs) {
     headless::PluginSession session =
         headless::PluginSession::Instantiate(library, ViewportOf(framebuffer));
 
-    // random(uvec2(3, 5)) computed the way the snippet does.
+    // random(uvec2(3, 5)) and random3 of the right half's input, computed the way the snippet
+    // does; the inputs are large enough for every shift to matter.
     const uint32_t k = 1103515245u;
     const uint32_t qx = k * ((3u >> 1) ^ 5u);
     const uint32_t qy = k * ((5u >> 1) ^ 3u);
     const uint32_t n = k * (qx ^ (qy >> 3));
     const double hashed = static_cast<float>(n) / 4294967295.0;
-    // map(0.25, 0, 0.5) = 0.5; map(3, 2, 4, 10, 20) / 20 = 0.75; map(vec2(5), 0, 4) clamps to 1.
-    const Rgba8 expected{ToChannel(hashed), ToChannel(0.5), ToChannel(0.75), 255};
-    // The hash goes through a float conversion on the GPU; 0.5 lands between two steps.
-    EXPECT_TRUE(testsupport::ImagesMatch(Frame(session, {}, framebuffer), Solid(4, 4, expected),
-                                         {1, 1.0}, "snippets"));
+    uint32_t x[3] = {305419896u, 2596069104u, 19088743u};
+    for (int round = 0; round < 3; ++round) {
+        const uint32_t rotated[3] = {x[1], x[2], x[0]};
+        for (int i = 0; i < 3; ++i)
+            x[i] = ((x[i] >> 8) ^ rotated[i]) * k;
+    }
+    const auto unit = [](uint32_t value) {
+        return static_cast<float>(value) / 4294967295.0;
+    };
+    // Left: map(0.25, 0, 0.5) = 0.5; map(3, 2, 4, 10, 20) / 20 = 0.75; map(vec2(5), 0, 4) clamps
+    // to 1. Right: map(vec2(1, 3), 0, 4, 0, 1).y = 0.75.
+    const Rgba8 left{ToChannel(hashed), ToChannel(0.5), ToChannel(0.75), 255};
+    const Rgba8 right{ToChannel(unit(x[0])), ToChannel(unit(x[1])), ToChannel(unit(x[2])),
+                      ToChannel(0.75)};
+    const Image expected =
+        ImageOf(4, 4, [&](uint32_t column, uint32_t) { return column < 2 ? left : right; });
+    // The hashes go through a float conversion on the GPU; 0.5 lands between two steps.
+    EXPECT_TRUE(
+        testsupport::ImagesMatch(Frame(session, {}, framebuffer), expected, {1, 1.0}, "snippets"));
     session.Deinstantiate();
     ExpectHostStateKept(session);
     framebuffer.Release();
