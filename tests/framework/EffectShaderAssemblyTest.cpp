@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -100,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DefineCase{{true, true, true, false},
                                  "#define FX_GENERIC_INERTIA 1\n#define FX_MAKE_3D 1\n"
                                  "#define FX_MOTION_REVEAL 1\n#define FX_BRAND 0"}));
+
+// The pieces are joined without separators: a line break at each end keeps the effect's first
+// line (often a #define) and the wrapper's on lines of their own.
+TEST(FrameworkShaderLibraryTest, EveryTextBeginsAndEndsWithALineBreak) {
+    const fx::ShaderLibraryTexts& library = fx::FrameworkShaderLibrary();
+    for (const std::string_view text :
+         {library.safeMath, library.commonLibrary, library.effectWrapper}) {
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.front(), '\n') << text.substr(0, 60);
+        EXPECT_EQ(text.back(), '\n')
+            << text.substr(text.size() - std::min<size_t>(text.size(), 60));
+    }
+}
 
 const char* const kPassEffect = "vec4 fxPre(vec2 p) { return vec4(sqrt(p.x)); }\n"
                                 "vec4 fxState(vec2 p) { return vec4(i_uv, p); }\n"

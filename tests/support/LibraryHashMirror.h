@@ -41,4 +41,16 @@ inline std::array<float, 2> Hash22(float px, float py) {
     return {Fract((qx + qy) * qz), Fract((qx + qz) * qy)};
 }
 
+// As Hash22, but the dot product pairs x with y (q.yxz), and three results.
+inline std::array<float, 3> Hash32(float px, float py) {
+    float qx = Fract(px * 0.1031f);
+    float qy = Fract(py * 0.1030f);
+    float qz = Fract(px * 0.0973f);
+    const float d = qx * (qy + 33.33f) + qy * (qx + 33.33f) + qz * (qz + 33.33f);
+    qx += d;
+    qy += d;
+    qz += d;
+    return {Fract((qx + qy) * qz), Fract((qx + qz) * qy), Fract((qy + qz) * qx)};
+}
+
 } // namespace librarymirror

@@ -319,9 +319,11 @@ TEST_F(VuraEngravingGLTest, StillInputStaysStillWithoutGrainAndFlickersWithIt) {
     const Image nextGrainy = Frame();
     // The grain is new every frame: most pixels whose ink is not pinned at 0 or 1 change.
     EXPECT_GT(ChannelsApart(grainy, nextGrainy, 0), grainy.ByteSize() / 4);
-    // Grain 1 moves the ink by at most a quarter either way: 64 steps, and one for rounding.
+    // Grain 1 moves the ink by at most a quarter either way: 64 steps, and one for rounding. Over
+    // the many pixels whose ink is far from 0 and 1 it comes within a few steps of that.
     EXPECT_EQ(ChannelsApart(grainy, still, 65), 0u);
     EXPECT_EQ(ChannelsApart(nextGrainy, still, 65), 0u);
+    EXPECT_GT(ChannelsApart(grainy, still, 57), 0u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // An effect body that evaluates one function of the framework's shader library, chosen by
 // probe, on arguments given as uniforms: the GPU computes every result, the compiler cannot fold
 // it. Built-ins are called by their own names, as effects call them; the assembly guards them.
-// The probe numbers are those of the Probe enumeration of ShaderLibraryGLTest.cpp.
+// The probe numbers are those of the Probe enumeration of ShaderLibraryGLTest.cpp. It reads the
+// body's velocity itself, so the wrapper does not move it (wrapper_probe.glsl tests that).
 uniform int probe;
 uniform vec4 argA;
 uniform vec4 argB;
@@ -58,6 +59,44 @@ vec4 evaluate(int which, vec4 a, vec4 b, vec4 c, vec4 d) {
         return vec4(vol3D(a.rgb, b.xy, b.z), 0.0);
     if (which == 21)
         return echoAt(argInt, a.xy);
+    if (which == 22)
+        return vec4(hash32(a.xy), 0.0);
+    if (which == 23)
+        return vec4(vnoise(a.xy), vnoise(a.zw), vnoise(b.xy), vnoise(b.zw));
+    if (which == 24)
+        return vec4(fbm2(a.xy), fbm2(a.zw), fbm2(b.xy), fbm2(b.zw));
+    if (which == 25)
+        return vec4(snoise(a.xyz), snoise(b.xyz), fbm3(c.xyz), fbm3(d.xyz));
+    if (which == 26) {
+        // The matrix column by column.
+        mat2 m = rot2(a.x);
+        return vec4(m[0], m[1]);
+    }
+    if (which == 27)
+        return vec4(toP(a.xy), toUV(a.zw));
+    if (which == 28)
+        return vec4(ASPECT(), PX(), 0.0, 0.0);
+    if (which == 29)
+        return vec4(srcRGB(a.xy), srcPM(a.xy).a);
+    if (which == 30) {
+        vec3 col = a.rgb;
+        float alpha = a.w;
+        hudOver(col, alpha, b);
+        return vec4(col, alpha);
+    }
+    if (which == 31)
+        return vec4(bodyVelP(a.xy), inertiaP(a.xy));
+    if (which == 32)
+        return vec4(fieldGrad(a.xy, argInt), fieldGrad(a.zw, argInt));
+    if (which == 33)
+        return brandScreen(a, b.xy);
+    if (which == 34)
+        return vec4(brandInk(argInt, a.xy), brandR(argInt, b.xy, c.xy, c.z),
+                    brandC(argInt, b.zw, c.xy, c.z), brandW(argInt));
+    if (which == 35)
+        return make3DPM(a, b.xy, b.z, b.w, c.x);
+    if (which == 36)
+        return rimTube3(a.xy, a.z, b.rgb, c.rgb, d.rgb, b.w, c.w, d.w);
     return vec4(-1.0);
 }
 

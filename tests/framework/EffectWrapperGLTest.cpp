@@ -1,0 +1,268 @@
+// The effect wrapper, the program's real main, evaluated on the GPU: a probe effect writes how far
+// the wrapper moved its coordinate, over a row of four pixels that each see the body's
+// displacement in another regime, and the test compares every pixel with the wrapper's steps
+// computed here from the same textures.
+#include "FXBase.h"
+#include "FragmentAssembly.h"
+#include "FrameworkParams.h"
+#include "FrameworkTestGlsl.h"
+#include "GpuProgram.h"
+#include "LibraryFieldReference.h"
+#include "OffscreenTarget.h"
+#include "ScopedBindings.h"
+#include "ScreenQuad.h"
+#include "StateKeepingGLTest.h"
+#include "TexelGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using frameworktest::Sample4;
+using frameworktest::TexelGrid;
+using frameworktest::Vec2d;
+using frameworktest::glsl::Mix;
+using frameworktest::glsl::Smoothstep;
+
+// The framework binds these units for the effect pass.
+constexpr GLuint InputUnit = 0;
+constexpr GLuint PhysFieldUnit = 5;
+constexpr GLuint RevealFieldUnit = 6;
+constexpr GLuint InertiaFieldUnit = 15;
+
+constexpr int Columns = 4;
+constexpr double ResolutionX = 640.0;
+constexpr double ResolutionY = 360.0;
+
+// Premultiplied colours the motion reveal mixes back.
+const TexelGrid InputPicture{4,
+                             1,
+                             {{0.1f, 0.2f, 0.3f, 0.5f},
+                              {0.6f, 0.3f, 0.0f, 0.9f},
+                              {0.0f, 0.4f, 0.4f, 0.4f},
+                              {0.8f, 0.8f, 0.8f, 1.0f}}};
+
+// Displacement strength of each quarter of the picture, one quarter per output pixel: inside the
+// limits, beyond 0.02 (limited), below 0.005 (softened) and below 0.0015 (at rest).
+constexpr std::array<double, Columns> QuarterStrength = {0.012, 0.035, 0.003, 0.001};
+
+// ba: a displacement whose direction turns quickly along y, so that the nine taps of the
+// low-pass each read another value; rg (velocity) is not the wrapper's business.
+const TexelGrid PhysicsField = TexelGrid::FromFunction(32, 32, [](double u, double v) {
+    const double strength = QuarterStrength[static_cast<size_t>(u * Columns)];
+    const double angle = 6.0 * u + 25.0 * v;
+    return frameworktest::Texel{0.5f, -0.5f, static_cast<float>(strength * std::cos(angle)),
+                                static_cast<float>(strength * std::sin(angle))};
+});
+
+// The frame pipeline's own low-pass, one value per quarter in the same four regimes; the second
+// just beyond the limit (0.0216).
+const TexelGrid InertiaField{4,
+                             1,
+                             {{0.01f, -0.004f, 0.0f, 0.0f},
+                              {0.018f, 0.012f, 0.0f, 0.0f},
+                              {-0.002f, 0.001f, 0.0f, 0.0f},
+                              {0.0005f, 0.0f, 0.0f, 0.0f}}};
+
+// r: how much each quarter moves.
+const TexelGrid RevealField{4,
+                            1,
+                            {{0.1f, 0.0f, 0.0f, 0.0f},
+                             {0.3f, 0.0f, 0.0f, 0.0f},
+                             {0.45f, 0.0f, 0.0f, 0.0f},
+                             {0.9f, 0.0f, 0.0f, 0.0f}}};
+
+struct WrapperCase {
+    const char* name;
+    float inertia;
+    // Above 0.5: the displacement comes low-passed in inertiaField.
+    float inertiaPre;
+    std::array<float, 2> maxUV;
+    float motionMode;
+    float motion;
+};
+
+// The displacement low-passed over nine taps on a golden-angle disc, the centre counted twice.
+Vec2d NineTapDisplacement(Vec2d uv0) {
+    Vec2d sum = {0.0, 0.0};
+    for (int k = 0; k < 9; ++k) {
+        const double angle = 2.39996 * k;
+        const double radius = k == 0 ? 0.0 : 0.04 * std::sqrt(k / 8.0);
+        const Vec2d tap = {uv0[0] + std::cos(angle) * radius * ResolutionY / ResolutionX,
+                           uv0[1] + std::sin(angle) * radius};
+        const Sample4 f = frameworktest::SampleClamped(PhysicsField, tap);
+        const double weight = k == 0 ? 2.0 : 1.0;
+        sum[0] += f[2] * weight;
+        sum[1] += f[3] * weight;
+    }
+    return {sum[0] / 10.0, sum[1] / 10.0};
+}
+
+Vec2d PrefilteredDisplacement(Vec2d uv0) {
+    const Sample4 f = frameworktest::SampleClamped(InertiaField, uv0);
+    return {f[0], f[1]};
+}
+
+// What the wrapper's main leaves in fragColor at the centre of one pixel of the row.
+Sample4 WrapperPixel(const WrapperCase& c, int column) {
+    const Vec2d maxUV = {c.maxUV[0], c.maxUV[1]};
+    const Vec2d iuv = {(column + 0.5) / Columns * maxUV[0], 0.5 * maxUV[1]};
+    const Vec2d uv0 = {iuv[0] / maxUV[0], iuv[1] / maxUV[1]};
+
+    Vec2d shift = {0.0, 0.0};
+    if (c.inertia > 0.0f) {
+        const Vec2d dm =
+            c.inertiaPre > 0.5f ? PrefilteredDisplacement(uv0) : NineTapDisplacement(uv0);
+        const double length = std::hypot(dm[0], dm[1]);
+        const double limit = length > 0.02 ? 0.02 / length : 1.0;
+        const double rest = Smoothstep(0.0015, 0.005, length);
+        for (size_t i = 0; i < 2; ++i)
+            shift[i] = -dm[i] * limit * rest * c.inertia * maxUV[i];
+    }
+
+    Sample4 colour = {shift[0], shift[1], 0.25, 1.0};
+    if (c.motionMode > 0.5f && c.motion > 0.001f) {
+        // Sampled where the pixel is, not where the body moved it.
+        const double moving = Smoothstep(0.02, 0.5, RevealField.Sample(iuv[0], iuv[1])[0]);
+        const double effect = Mix(1.0, moving, c.motion);
+        const Sample4 input = frameworktest::SrcPM(InputPicture, maxUV, uv0);
+        for (size_t i = 0; i < 4; ++i)
+            colour[i] = Mix(input[i], colour[i], effect);
+    }
+    return colour;
+}
+
+const std::vector<WrapperCase> WrapperCases = {
+    {"InertiaZeroLeavesTheCoordinate", 0.0f, 0.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
+    {"NineTapsLimitedAndQuietAtRest", 1.0f, 0.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
+    {"InertiaScalesInTheTexturesUnits", 1.5f, 0.0f, {0.75f, 0.5f}, 0.0f, 1.0f},
+    {"PrefilteredDisplacement", 1.0f, 1.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
+    {"MotionRevealShowsTheInputWhereStill", 0.0f, 0.0f, {0.5f, 1.0f}, 1.0f, 0.6f},
+    {"MotionRevealReadsTheUndisplacedPixel", 2.0f, 0.0f, {0.5f, 1.0f}, 1.0f, 1.0f},
+    {"MotionModeOffKeepsTheEffect", 0.0f, 0.0f, {0.5f, 1.0f}, 0.4f, 1.0f},
+    {"NegligibleMotionKeepsTheEffect", 0.0f, 0.0f, {0.5f, 1.0f}, 1.0f, 0.001f},
+};
+
+// Its body neither reads the body's velocity nor its displacement, so the wrapper moves it; it
+// has no Motion_Sens of its own, so the motion reveal is compiled in.
+class WrapperProbeEffect : public FXBase {
+public:
+    WrapperProbeEffect() {
+        SetupEffect(frameworktest::glsl::wrapper_probe, false, 0, fx::ScopeFullFrameAlpha);
+    }
+};
+
+class EffectWrapperGLTest : public testsupport::StateKeepingGLTest {
+protected:
+    void SetUp() override {
+        StateKeepingGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(program.Build(effect.VertexSource(),
+                                  ffglqs::AssembleFragmentSource(effect, effect.FragmentBody())));
+        ASSERT_TRUE(quad.Initialise(false));
+        ASSERT_TRUE(target.Create(Columns, 1, GL_RGBA32F));
+        input = frameworktest::UploadTexelGrid(InputPicture);
+        physicsField = frameworktest::UploadTexelGrid(PhysicsField);
+        revealField = frameworktest::UploadTexelGrid(RevealField);
+        inertiaField = frameworktest::UploadTexelGrid(InertiaField);
+        ASSERT_TRUE(input.IsCreated() && physicsField.IsCreated() && revealField.IsCreated() &&
+                    inertiaField.IsCreated());
+    }
+
+    void TearDown() override {
+        program.Release();
+        quad.Release();
+        target.Release();
+        input.Release();
+        physicsField.Release();
+        revealField.Release();
+        inertiaField.Release();
+        StateKeepingGLTest::TearDown();
+    }
+
+    // Draws the probe over the row and reads back its pixels, left to right.
+    std::array<Sample4, Columns> Draw(const WrapperCase& c) {
+        const std::vector<std::pair<GLuint, GLuint>> bindings = {
+            {InputUnit, input.ColourTexture()},
+            {PhysFieldUnit, physicsField.ColourTexture()},
+            {RevealFieldUnit, revealField.ColourTexture()},
+            {InertiaFieldUnit, inertiaField.ColourTexture()}};
+
+        GLint savedViewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, savedViewport);
+        std::array<std::array<float, 4>, Columns> pixels{};
+        {
+            ffglex::ScopedFramebufferUse use(target.Framebuffer(),
+                                             ffglex::ScopedFramebufferUse::RestorePrevious);
+            glViewport(0, 0, Columns, 1);
+            ffglex::ScopedProgramUse programUse(program.ProgramId());
+            SetUniforms(c);
+            for (const auto& [unit, texture] : bindings) {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, texture);
+            }
+            quad.Draw();
+            for (const auto& [unit, texture] : bindings) {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, 0);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glReadPixels(0, 0, Columns, 1, GL_RGBA, GL_FLOAT, pixels.data());
+        }
+        glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+
+        std::array<Sample4, Columns> result{};
+        for (size_t column = 0; column < Columns; ++column)
+            for (size_t i = 0; i < 4; ++i)
+                result[column][i] = pixels[column][i];
+        return result;
+    }
+
+    void SetUniforms(const WrapperCase& c) {
+        program.SetUniform2f("resolution", static_cast<float>(ResolutionX),
+                             static_cast<float>(ResolutionY));
+        program.SetUniform2f("maxUV", c.maxUV[0], c.maxUV[1]);
+        program.SetUniform1f(fx::param::Inertia, c.inertia);
+        program.SetUniform1f("fxInertiaPre", c.inertiaPre);
+        program.SetUniform1f(fx::param::MotionMode, c.motionMode);
+        program.SetUniform1f(fx::param::Motion, c.motion);
+        program.SetUniform1i("inputTexture", static_cast<int>(InputUnit));
+        program.SetUniform1i("physField", static_cast<int>(PhysFieldUnit));
+        program.SetUniform1i("revealField", static_cast<int>(RevealFieldUnit));
+        program.SetUniform1i("inertiaField", static_cast<int>(InertiaFieldUnit));
+    }
+
+    WrapperProbeEffect effect;
+    ffglex::GpuProgram program;
+    ffglex::ScreenQuad quad;
+    ffglex::OffscreenTarget target;
+    ffglex::OffscreenTarget input;
+    ffglex::OffscreenTarget physicsField;
+    ffglex::OffscreenTarget revealField;
+    ffglex::OffscreenTarget inertiaField;
+};
+
+// The displacements are about 0.01 of the picture; textures are filtered with single-precision
+// weights and the taps' directions come from the driver's sin and cos.
+constexpr double PixelTolerance = 1e-6;
+
+TEST_F(EffectWrapperGLTest, EveryPixelGetsTheWrappersStepsComputedOnTheCpu) {
+    for (const WrapperCase& c : WrapperCases) {
+        SCOPED_TRACE(c.name);
+        const std::array<Sample4, Columns> actual = Draw(c);
+        for (int column = 0; column < Columns; ++column) {
+            const Sample4 expected = WrapperPixel(c, column);
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(actual[column][i], expected[i], PixelTolerance)
+                    << "pixel " << column << ", component " << i;
+        }
+    }
+}
+
+} // namespace
