@@ -3,14 +3,12 @@
 // displacement in another regime, and the test compares every pixel with the wrapper's steps
 // computed here from the same textures.
 #include "FXBase.h"
-#include "FragmentAssembly.h"
 #include "FrameworkParams.h"
 #include "FrameworkTestGlsl.h"
 #include "GpuProgram.h"
 #include "LibraryFieldReference.h"
 #include "OffscreenTarget.h"
-#include "ScopedBindings.h"
-#include "ScreenQuad.h"
+#include "ProbeProgram.h"
 #include "StateKeepingGLTest.h"
 #include "TexelGrid.h"
 
@@ -18,7 +16,6 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -163,9 +160,7 @@ protected:
         StateKeepingGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(program.Build(effect.VertexSource(),
-                                  ffglqs::AssembleFragmentSource(effect, effect.FragmentBody())));
-        ASSERT_TRUE(quad.Initialise(false));
+        ASSERT_TRUE(probe.Build(effect));
         ASSERT_TRUE(target.Create(Columns, 1, GL_RGBA32F));
         input = frameworktest::UploadTexelGrid(InputPicture);
         physicsField = frameworktest::UploadTexelGrid(PhysicsField);
@@ -176,8 +171,7 @@ protected:
     }
 
     void TearDown() override {
-        program.Release();
-        quad.Release();
+        probe.Release();
         target.Release();
         input.Release();
         physicsField.Release();
@@ -188,43 +182,22 @@ protected:
 
     // Draws the probe over the row and reads back its pixels, left to right.
     std::array<Sample4, Columns> Draw(const WrapperCase& c) {
-        const std::vector<std::pair<GLuint, GLuint>> bindings = {
-            {InputUnit, input.ColourTexture()},
-            {PhysFieldUnit, physicsField.ColourTexture()},
-            {RevealFieldUnit, revealField.ColourTexture()},
-            {InertiaFieldUnit, inertiaField.ColourTexture()}};
-
-        GLint savedViewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, savedViewport);
-        std::array<std::array<float, 4>, Columns> pixels{};
-        {
-            ffglex::ScopedFramebufferUse use(target.Framebuffer(),
-                                             ffglex::ScopedFramebufferUse::RestorePrevious);
-            glViewport(0, 0, Columns, 1);
-            ffglex::ScopedProgramUse programUse(program.ProgramId());
-            SetUniforms(c);
-            for (const auto& [unit, texture] : bindings) {
-                glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, texture);
-            }
-            quad.Draw();
-            for (const auto& [unit, texture] : bindings) {
-                glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, 0);
-            }
-            glActiveTexture(GL_TEXTURE0);
-            glReadPixels(0, 0, Columns, 1, GL_RGBA, GL_FLOAT, pixels.data());
-        }
-        glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-
+        const std::vector<float> pixels =
+            probe.Draw(target,
+                       {{InputUnit, input.ColourTexture()},
+                        {PhysFieldUnit, physicsField.ColourTexture()},
+                        {RevealFieldUnit, revealField.ColourTexture()},
+                        {InertiaFieldUnit, inertiaField.ColourTexture()}},
+                       [&] { SetUniforms(c); });
         std::array<Sample4, Columns> result{};
         for (size_t column = 0; column < Columns; ++column)
             for (size_t i = 0; i < 4; ++i)
-                result[column][i] = pixels[column][i];
+                result[column][i] = pixels[column * 4 + i];
         return result;
     }
 
     void SetUniforms(const WrapperCase& c) {
+        ffglex::GpuProgram& program = probe.Program();
         program.SetUniform2f("resolution", static_cast<float>(ResolutionX),
                              static_cast<float>(ResolutionY));
         program.SetUniform2f("maxUV", c.maxUV[0], c.maxUV[1]);
@@ -239,8 +212,7 @@ protected:
     }
 
     WrapperProbeEffect effect;
-    ffglex::GpuProgram program;
-    ffglex::ScreenQuad quad;
+    frameworktest::ProbeProgram probe;
     ffglex::OffscreenTarget target;
     ffglex::OffscreenTarget input;
     ffglex::OffscreenTarget physicsField;

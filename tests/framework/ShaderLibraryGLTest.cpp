@@ -4,7 +4,6 @@
 // textures.
 #include "BrandKitReference.h"
 #include "FXBase.h"
-#include "FragmentAssembly.h"
 #include "FrameworkParams.h"
 #include "FrameworkTestGlsl.h"
 #include "GpuProgram.h"
@@ -13,8 +12,7 @@
 #include "LibraryHashMirror.h"
 #include "LibraryNoiseMirror.h"
 #include "OffscreenTarget.h"
-#include "ScopedBindings.h"
-#include "ScreenQuad.h"
+#include "ProbeProgram.h"
 #include "StateKeepingGLTest.h"
 #include "TexelGrid.h"
 
@@ -24,7 +22,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -1255,9 +1252,7 @@ protected:
         StateKeepingGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(program.Build(effect.VertexSource(),
-                                  ffglqs::AssembleFragmentSource(effect, effect.FragmentBody())));
-        ASSERT_TRUE(quad.Initialise(false));
+        ASSERT_TRUE(probe.Build(effect));
         ASSERT_TRUE(target.Create(1, 1, GL_RGBA32F));
         input = frameworktest::UploadTexelGrid(InputPicture);
         whiteField = frameworktest::UploadTexelGrid(WhiteField);
@@ -1272,8 +1267,7 @@ protected:
     }
 
     void TearDown() override {
-        program.Release();
-        quad.Release();
+        probe.Release();
         target.Release();
         input.Release();
         whiteField.Release();
@@ -1290,41 +1284,21 @@ protected:
     Vec4 Evaluate(const ProbeCase& c) {
         const ffglex::OffscreenTarget& maskField =
             c.scene.maskField == MaskField::Curved ? curvedField : whiteField;
-        std::vector<std::pair<GLuint, GLuint>> bindings = {
+        std::vector<frameworktest::TextureOnUnit> textures = {
             {InputUnit, input.ColourTexture()},
             {MaskFieldUnit, maskField.ColourTexture()},
             {PhysFieldUnit, physicsField.ColourTexture()},
             {BrandTextUnit, brandText.ColourTexture()},
             {BrandLogoUnit, brandLogo.ColourTexture()}};
         for (size_t i = 0; i < echoes.size(); ++i)
-            bindings.emplace_back(FirstEchoUnit + static_cast<GLuint>(i), echoes[i].Name());
+            textures.push_back({FirstEchoUnit + static_cast<GLuint>(i), echoes[i].Name()});
 
-        GLint savedViewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, savedViewport);
-        Vec4 result{};
-        {
-            ffglex::ScopedFramebufferUse use(target.Framebuffer(),
-                                             ffglex::ScopedFramebufferUse::RestorePrevious);
-            glViewport(0, 0, 1, 1);
-            ffglex::ScopedProgramUse programUse(program.ProgramId());
-            SetUniforms(c);
-            for (const auto& [unit, texture] : bindings) {
-                glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, texture);
-            }
-            quad.Draw();
-            for (const auto& [unit, texture] : bindings) {
-                glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, 0);
-            }
-            glActiveTexture(GL_TEXTURE0);
-            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_FLOAT, result.data());
-        }
-        glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-        return result;
+        const std::vector<float> pixel = probe.Draw(target, textures, [&] { SetUniforms(c); });
+        return Vec4{pixel[0], pixel[1], pixel[2], pixel[3]};
     }
 
     void SetUniforms(const ProbeCase& c) {
+        ffglex::GpuProgram& program = probe.Program();
         program.SetUniform1i("probe", c.probe);
         program.SetUniform4f("argA", c.a[0], c.a[1], c.a[2], c.a[3]);
         program.SetUniform4f("argB", c.b[0], c.b[1], c.b[2], c.b[3]);
@@ -1362,8 +1336,7 @@ protected:
     }
 
     LibraryProbeEffect effect;
-    ffglex::GpuProgram program;
-    ffglex::ScreenQuad quad;
+    frameworktest::ProbeProgram probe;
     ffglex::OffscreenTarget target;
     ffglex::OffscreenTarget input;
     ffglex::OffscreenTarget whiteField;
