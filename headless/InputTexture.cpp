@@ -52,6 +52,21 @@ InputTexture& InputTexture::operator=(InputTexture&& other) noexcept {
     return *this;
 }
 
+void InputTexture::Replace(const Image& picture) {
+    if (picture.Width() != description.Width || picture.Height() != description.Height)
+        throw std::runtime_error("input texture: a " + std::to_string(picture.Width()) + "x" +
+                                 std::to_string(picture.Height()) + " picture cannot replace a " +
+                                 std::to_string(description.Width) + "x" +
+                                 std::to_string(description.Height) + " one");
+    GLint previousBinding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
+    glBindTexture(GL_TEXTURE_2D, description.Handle);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(picture.Width()),
+                    static_cast<GLsizei>(picture.Height()), GL_RGBA, GL_UNSIGNED_BYTE,
+                    picture.Data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
+}
+
 void InputTexture::Release() {
     if (description.Handle != 0)
         glDeleteTextures(1, &description.Handle);

@@ -32,6 +32,11 @@ public:
 
     void Release();
 
+    // Uploads a new picture of the same size, as a host does for every frame of a stream.
+    // Throws std::runtime_error for another size. The 2D texture binding of the active unit is
+    // left as it was.
+    void Replace(const Image& picture);
+
     // The record a host puts into ProcessOpenGLStruct.
     FFGLTextureStruct Description() const { return description; }
     GLuint Name() const { return description.Handle; }

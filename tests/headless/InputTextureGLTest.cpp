@@ -56,6 +56,27 @@ TEST_F(InputTextureGLTest, HardwareSizeSmallerThanThePictureIsRefused) {
     EXPECT_THROW(InputTexture::Create(picture, 8, 3), std::runtime_error);
 }
 
+TEST_F(InputTextureGLTest, ReplaceRefillsTheSameTextureWithAPictureOfItsSize) {
+    InputTexture texture = InputTexture::Create(Image(3, 2, Rgba8{1, 2, 3, 4}), 4, 4);
+    const GLuint name = texture.Name();
+    const Image next = NumberedPicture(3, 2);
+    const headless::GLStateSnapshot before = headless::GLStateSnapshot::Capture();
+    texture.Replace(next);
+    EXPECT_TRUE(
+        headless::DescribeDifferences(before, headless::GLStateSnapshot::Capture()).empty());
+    EXPECT_EQ(texture.Name(), name);
+
+    Image expected(4, 4);
+    for (uint32_t y = 0; y < next.Height(); ++y)
+        for (uint32_t x = 0; x < next.Width(); ++x)
+            expected.SetPixel(x, y, next.Pixel(x, y));
+    // An RGBA8 upload and readback is exact; the margin stays cleared.
+    EXPECT_TRUE(
+        testsupport::ImagesMatch(ReadTexture(texture.Name(), 4, 4), expected, {0, 0.0}, "texture"));
+    EXPECT_THROW(texture.Replace(NumberedPicture(2, 3)), std::runtime_error);
+    texture.Release();
+}
+
 TEST_F(InputTextureGLTest, MoveHandsOverTheTexture) {
     InputTexture first = InputTexture::Create(NumberedPicture(2, 2));
     const GLuint name = first.Name();

@@ -1,7 +1,6 @@
 #include "EffectRenderer.h"
 
 #include "AlphaConversion.h"
-#include "InputTexture.h"
 #include "PluginParameterQuery.h"
 #include "ToolError.h"
 
@@ -56,6 +55,7 @@ EffectRenderer::EffectRenderer(const std::filesystem::path& pluginPath, uint32_t
         FailPlugin(error.what());
     }
     try {
+        input = headless::InputTexture::Create(headless::Image(width, height));
         target = headless::HostFramebuffer::Create(width, height);
         catalogue = toolsupport::ReadParameterCatalogue(*library, *session);
     } catch (const std::runtime_error& error) {
@@ -76,6 +76,7 @@ void EffectRenderer::Close() noexcept {
             context->MakeCurrent();
             if (session && session->Instance() != nullptr)
                 session->Deinstantiate();
+            input.Release();
             target.Release();
         } catch (const std::exception&) {
             // Nothing more can be released without the context; the process ends soon.
@@ -96,14 +97,12 @@ void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {
 }
 
 headless::Image EffectRenderer::Render(const headless::Image& picture, double seconds) {
-    headless::InputTexture input =
-        headless::InputTexture::Create(toolsupport::Premultiplied(picture));
+    input.Replace(toolsupport::Premultiplied(picture));
     if (sendsTime)
         session->Call(FF_SET_TIME, &seconds);
     target.Clear({});
     const FFResult result = session->ProcessFrame({&input}, target);
     headless::Image rendered = target.ReadViewportPixels();
-    input.Release();
     CollectGLErrors();
     if (result != FF_SUCCESS)
         throw ToolError(ExitCode::RenderFailed, "the plugin failed to render a frame");

@@ -6,6 +6,7 @@
 #include "GLContext.h"
 #include "HostFramebuffer.h"
 #include "Image.h"
+#include "InputTexture.h"
 #include "ParameterCatalogue.h"
 #include "ParameterSetting.h"
 #include "PluginInfo.h"
@@ -52,6 +53,8 @@ private:
     toolsupport::PluginInfo info;
     std::optional<headless::GLContext> context;
     std::optional<headless::PluginSession> session;
+    // Made once and refilled every frame, as a host streams video into one texture.
+    headless::InputTexture input;
     headless::HostFramebuffer target;
     toolsupport::ParameterCatalogue catalogue;
     bool sendsTime = false;
