@@ -99,6 +99,7 @@ void FXBase::SetupEffect(std::string_view fragmentSource, bool makes3D, int auto
                             false);
 
     AssembleShaders(fragmentSource, makes3D);
+    settingsReader.Resolve(*this);
 }
 
 void FXBase::AssembleShaders(std::string_view fragmentSource, bool makes3D) {

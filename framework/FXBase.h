@@ -5,7 +5,17 @@
 #pragma once
 
 #include "Effect.h"
+#include "FieldPicture.h"
+#include "FieldTargets.h"
+#include "FrameClocks.h"
+#include "FrameGeometry.h"
+#include "FrameSettings.h"
+#include "PassDraw.h"
+#include "PassPrograms.h"
+#include "RenderTargetPool.h"
+#include "TargetPair.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +23,15 @@ class FXBase : public ffglqs::Effect {
 public:
     FXBase();
     ~FXBase() override;
+
+    // Compiles the framework's pass programs; render targets come with the first frame.
+    FFResult OnInitialiseGL() override;
+    // The frame pipeline: stabiliser, fields, the effect pass, and the way into the host's
+    // framebuffer (directly, or through the upscaling blit).
+    FFResult RenderFrame(const ProcessOpenGLStruct& request) override;
+    // Programs, targets and pooled targets; the next frame after a new InitialiseGL starts as
+    // the first.
+    void OnReleaseGL() override;
 
 protected:
     // Hooks for effects, empty here. Per frame the pipeline calls OnBeforeEffectPasses, then
@@ -74,5 +93,42 @@ protected:
     std::string stateSource;
 
 private:
+    // What the stages of one frame share.
+    struct Frame {
+        fx::PassContext passes;
+        fx::FrameSettings settings;
+        std::array<GLint, 4> hostViewport;
+        float renderScale;
+        fx::Size renderSize;
+        bool inertiaPrefilter;
+        // Least share of the new value the stabilisers take, from the previous frame's step.
+        float blendFloor;
+        fx::FieldPicture picture;
+    };
+
     void AssembleShaders(std::string_view fragmentSource, bool makes3D);
+
+    // Stabilises the input when an effect limited to a person smooths its edges or the motion
+    // reveal needs a picture history; the frame's picture becomes the stabilised one.
+    void RunStabStage(Frame& frame, const FFGLTextureStruct& input);
+    void RunRevealPass(Frame& frame);
+    void RunFieldsStage(const Frame& frame);
+    // The effect pass, into target or, when it is null, into the host's framebuffer.
+    void DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target);
+    void BlitToHost(const Frame& frame, const ffglex::OffscreenTarget& reduced);
+    void RestoreHostViewport(const Frame& frame) const;
+
+    fx::FrameSettingsReader settingsReader;
+    fx::PassPrograms passPrograms;
+    fx::FieldTargets fieldTargets;
+    // The stabilised input, and the reveal history at the same size.
+    fx::TargetPair stabTargets;
+    fx::TargetPair revealTargets;
+    // The stab stage ran in the previous frame, and the reveal was asked for in it.
+    bool stabActive = false;
+    bool revealActive = false;
+    // The effect pass at reduced size.
+    fx::PooledTargetSlot scaledTarget;
+    fx::PhysicsClock physicsClock;
+    fx::BarCounter barCounter;
 };

@@ -32,12 +32,25 @@ void ScopedTextureBinding::EndScope() {
     glBindTexture(target, 0);
 }
 
+FramebufferBindings FramebufferBindings::Current() {
+    FramebufferBindings bindings;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bindings.draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bindings.read);
+    return bindings;
+}
+
 ScopedFramebufferUse::ScopedFramebufferUse(GLuint framebuffer, int32_t restoreMode)
     : restoreMode(restoreMode) {
     if (restoreMode == RestorePrevious) {
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedDraw);
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &savedRead);
+        const FramebufferBindings current = FramebufferBindings::Current();
+        savedDraw = current.draw;
+        savedRead = current.read;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+ScopedFramebufferUse::ScopedFramebufferUse(GLuint framebuffer, const FramebufferBindings& current)
+    : restoreMode(RestorePrevious), savedDraw(current.draw), savedRead(current.read) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 

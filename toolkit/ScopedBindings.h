@@ -61,12 +61,23 @@ public:
         : ScopedTextureBinding(GL_TEXTURE_2D, texture) {}
 };
 
+// The framebuffers bound for drawing and for reading.
+struct FramebufferBindings {
+    GLint draw = 0;
+    GLint read = 0;
+
+    static FramebufferBindings Current();
+};
+
 class ScopedFramebufferUse {
 public:
     // Any other mode binds framebuffer 0 for drawing and reading when the scope ends.
     static constexpr int32_t RestorePrevious = 1;
 
     ScopedFramebufferUse(GLuint framebuffer, int32_t restoreMode);
+    // Restores the given bindings, known to be the current ones, without asking GL for them: a
+    // state query per pass can stall a driver that runs its GL work on another thread.
+    ScopedFramebufferUse(GLuint framebuffer, const FramebufferBindings& current);
     ~ScopedFramebufferUse();
 
     ScopedFramebufferUse(const ScopedFramebufferUse&) = delete;

@@ -1,0 +1,56 @@
+#include "FrameGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fx {
+
+namespace {
+
+constexpr double AutoPixelBudget = 8294400.0;
+constexpr double AutoKeepsFullBelow = 0.92;
+constexpr int SmallestRenderSide = 16;
+constexpr int SmallestFieldHeight = 16;
+constexpr double PrefilterPixels = 4000000.0;
+
+float AutoScale(int width, int height) {
+    const double pixels = static_cast<double>(width) * static_cast<double>(height);
+    if (pixels <= 0.0)
+        return 1.0f;
+    const double root = std::sqrt(AutoPixelBudget / pixels);
+    return root < AutoKeepsFullBelow ? static_cast<float>(root) : 1.0f;
+}
+
+} // namespace
+
+int FieldHeight(uint32_t viewportWidth, uint32_t viewportHeight) {
+    const double width = std::max<uint32_t>(1, viewportWidth);
+    const double height = std::max<uint32_t>(1, viewportHeight);
+    return std::max(SmallestFieldHeight, static_cast<int>(std::lround(FieldWidth * height / width)));
+}
+
+float RenderScale(float renderScaleChoice, int viewportWidth, int viewportHeight) {
+    if (renderScaleChoice == 1.0f)
+        return 1.0f;
+    if (renderScaleChoice == 2.0f)
+        return 0.75f;
+    if (renderScaleChoice == 3.0f)
+        return 0.5f;
+    return AutoScale(viewportWidth, viewportHeight);
+}
+
+Size RenderSize(int viewportWidth, int viewportHeight, float renderScale) {
+    const auto side = [renderScale](int length) {
+        return std::max(SmallestRenderSide,
+                        static_cast<int>(std::lround(static_cast<float>(length) * renderScale)));
+    };
+    return Size{side(viewportWidth), side(viewportHeight)};
+}
+
+bool InertiaPrefilterActive(bool genericInertia, Size renderSize) {
+    return genericInertia && static_cast<double>(renderSize.width) *
+                                     static_cast<double>(renderSize.height) >
+                                 PrefilterPixels;
+}
+
+} // namespace fx

@@ -1,0 +1,65 @@
+#include "FrameSettings.h"
+
+#include "FrameworkParams.h"
+#include "ParamRange.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fx {
+
+float FrameSettingsReader::Handle::Value(float fallback) const {
+    if (param == nullptr)
+        return fallback;
+    const float value = param->HostValue();
+    if (!std::isfinite(value))
+        return fallback;
+    return ranged ? std::clamp(value, std::min(span.low, span.high), std::max(span.low, span.high))
+                  : value;
+}
+
+FrameSettingsReader::Handle FrameSettingsReader::Find(const ffglqs::Plugin& plugin,
+                                                      std::string_view name) {
+    Handle handle;
+    const std::shared_ptr<ffglqs::Param> param = plugin.FindParam(name);
+    // The plugin owns its parameters for its whole life; the handle only points at them.
+    handle.param = param.get();
+    if (const auto* range = dynamic_cast<const ffglqs::ParamRange*>(handle.param)) {
+        handle.ranged = true;
+        handle.span = range->Span();
+    }
+    return handle;
+}
+
+void FrameSettingsReader::Resolve(const ffglqs::Plugin& plugin) {
+    maskSource = Find(plugin, param::MaskSource);
+    scope = Find(plugin, param::Scope);
+    lumaKey = Find(plugin, param::LumaKey);
+    renderScale = Find(plugin, param::RenderScale);
+    edgeSmooth = Find(plugin, param::EdgeSmooth);
+    motionMode = Find(plugin, param::MotionMode);
+    motion = Find(plugin, param::Motion);
+    motionSens = Find(plugin, param::MotionSens);
+    motionDecay = Find(plugin, param::MotionDecay);
+    inertia = Find(plugin, param::Inertia);
+}
+
+FrameSettings FrameSettingsReader::Read() const {
+    const FrameSettings fallback;
+    FrameSettings settings;
+    settings.maskSource = maskSource.Value(fallback.maskSource);
+    settings.scope = scope.Value(fallback.scope);
+    settings.lumaKey = lumaKey.Value(fallback.lumaKey);
+    settings.renderScale = renderScale.Value(fallback.renderScale);
+    settings.edgeSmooth = edgeSmooth.Value(fallback.edgeSmooth);
+    settings.motionMode = motionMode.Value(fallback.motionMode);
+    settings.motion = motion.Value(fallback.motion);
+    settings.revealSens = motionSens.Value(fallback.revealSens);
+    settings.revealDecay = motionDecay.Value(fallback.revealDecay);
+    settings.motionSens = motionSens.Value(fallback.motionSens);
+    settings.motionDecay = motionDecay.Value(fallback.motionDecay);
+    settings.inertia = inertia.Value(fallback.inertia);
+    return settings;
+}
+
+} // namespace fx

@@ -1,0 +1,43 @@
+#include "MotionPasses.h"
+
+namespace fx {
+
+void RunMotionField(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
+                    const FieldPicture& picture, float sensitivity, float retention) {
+    TargetPair& pair = fields.motionField;
+    DrawPass(context, pair.Next(), programs.motion,
+             {{{"inputTexture", 0}, picture.texture},
+              {{"prevTex", 1}, pair.Newest().ColourTexture()}},
+             [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("maxUV", picture.maxU, picture.maxV);
+                 program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
+                                      1.0f / static_cast<float>(fields.Height()));
+                 program.SetUniform1f("sens", sensitivity);
+                 program.SetUniform1f("decay", retention);
+                 program.SetUniform1f("warm", pair.cursor.Warm());
+             });
+    pair.cursor.Flip();
+    pair.cursor.CountDown();
+}
+
+void RunMotionReveal(const PassContext& context, PassPrograms& programs,
+                     const TargetPair& stabilised, TargetPair& reveal, float threshold,
+                     float retention) {
+    const bool cold = reveal.cursor.WarmingUp() || stabilised.cursor.WarmingUp();
+    const ffglex::OffscreenTarget& into = reveal.Next();
+    DrawPass(context, into, programs.reveal,
+             {{{"curTex", 0}, stabilised.Newest().ColourTexture()},
+              {{"prevTex", 1}, stabilised.Next().ColourTexture()},
+              {{"histTex", 2}, reveal.Newest().ColourTexture()}},
+             [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("texel", 1.0f / static_cast<float>(into.Width()),
+                                      1.0f / static_cast<float>(into.Height()));
+                 program.SetUniform1f("thr", threshold);
+                 program.SetUniform1f("decay", retention);
+                 program.SetUniform1f("warm", cold ? 0.0f : 1.0f);
+             });
+    reveal.cursor.Flip();
+    reveal.cursor.CountDown();
+}
+
+} // namespace fx

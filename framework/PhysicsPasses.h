@@ -1,0 +1,21 @@
+// Body physics on the 480-wide field: the body's velocity and an inertial spring whose
+// displacement makes the effect lag and overshoot, and the once-per-frame low-pass of that
+// displacement for large outputs.
+#pragma once
+
+#include "FieldTargets.h"
+#include "PassDraw.h"
+#include "PassPrograms.h"
+
+namespace fx {
+
+// Both stages read the newest mask field and the previous physics state; stage 0 writes the
+// spring's velocity, stage 1 the body velocity and displacement. Then the physics pair flips.
+void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
+                float step, float inertia);
+
+// The newest displacement low-passed into fields.inertiaField; aspect is viewport height / width.
+void RunInertiaPrefilter(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
+                         float aspect);
+
+} // namespace fx

@@ -1,0 +1,31 @@
+// Which of two targets holds a pass's newest content, and how many more frames the pass runs
+// cold. A pass reads the target at Newest(), renders into Next(), then flips; its warm uniform is
+// 0 while warm-up frames remain, so content that is stale or undefined is never blended in.
+#pragma once
+
+#include <array>
+
+namespace fx {
+
+class PingPong {
+public:
+    static constexpr int WarmupFrames = 2;
+
+    int Newest() const { return index; }
+    int Next() const { return 1 - index; }
+    void Flip() { index = 1 - index; }
+
+    bool WarmingUp() const { return warmup > 0; }
+    float Warm() const { return WarmingUp() ? 0.0f : 1.0f; }
+    void CountDown() {
+        if (warmup > 0)
+            --warmup;
+    }
+    void RestartWarmup() { warmup = WarmupFrames; }
+
+private:
+    int index = 0;
+    int warmup = WarmupFrames;
+};
+
+} // namespace fx

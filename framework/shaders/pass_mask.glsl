@@ -1,0 +1,41 @@
+#version 410 core
+// Subject coverage and brightness of the picture on the 480-wide field: four sub-samples per
+// texel. Output (mask, 0, 0, premultiplied luma); the blur passes fill g and b.
+in vec2 uv;
+out vec4 fragColor;
+
+uniform sampler2D inputTexture;
+uniform vec2 maxUV;
+uniform vec2 fieldTexel;
+// 0 alpha, 1 luma key, 2 whole frame.
+uniform float maskMode;
+uniform float lumaKey;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+vec3 straightColour(vec4 c) { return c.a > 0.0001 ? c.rgb / c.a : vec3(0.0); }
+
+float coverage(vec4 c, int mode) {
+    if (mode == 2)
+        return 1.0;
+    if (mode == 1) {
+        float keyed = smoothstep(lumaKey - 0.04, lumaKey + 0.04, luma(straightColour(c)));
+        return c.a >= 0.0001 ? keyed : 0.0;
+    }
+    return c.a;
+}
+
+void main() {
+    vec2 o = fieldTexel * 0.25;
+    int mode = int(maskMode + 0.5);
+    vec2 offsets[4] = vec2[4](vec2(-o.x, -o.y), vec2(o.x, -o.y), vec2(-o.x, o.y), vec2(o.x, o.y));
+    float m = 0.0;
+    float l = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        // Clamped to the picture, so edge texels repeat its border, not the padding beyond it.
+        vec4 c = texture(inputTexture, clamp(uv + offsets[i], 0.0, 1.0) * maxUV);
+        m += coverage(c, mode);
+        l += luma(straightColour(c)) * c.a;
+    }
+    fragColor = vec4(m * 0.25, 0.0, 0.0, l * 0.25);
+}
