@@ -39,7 +39,9 @@ bool FieldTargets::Create(int newWidth, int newHeight, bool withMotion, bool wit
 
     for (int i = 0; i < 2; ++i) {
         if (!Remake(physics.field[i], newWidth, newHeight) ||
-            !Remake(physics.velocity[i], newWidth, newHeight))
+            !Remake(physics.velocity[i], newWidth, newHeight) ||
+            !physics.both[i].Create(physics.field[i].ColourTexture(),
+                                    physics.velocity[i].ColourTexture()))
             return false;
         if (i == 0 && withInertia && !Remake(inertiaField, newWidth, newHeight))
             return false;
@@ -57,6 +59,8 @@ void FieldTargets::Release() {
         target.Release();
     for (ffglex::OffscreenTarget& target : physics.velocity)
         target.Release();
+    for (PairedFramebuffer& framebuffer : physics.both)
+        framebuffer.Release();
     inertiaField.Release();
     width = 0;
     height = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OffscreenTarget.h"
+#include "PairedFramebuffer.h"
 #include "PingPong.h"
 #include "TargetPair.h"
 
@@ -15,6 +16,8 @@ namespace fx {
 struct PhysicsTargets {
     std::array<ffglex::OffscreenTarget, 2> field;    // rg body velocity, ba displacement
     std::array<ffglex::OffscreenTarget, 2> velocity; // rg spring velocity, ba the mask signal
+    // field[i] and velocity[i] together, so that one draw writes both.
+    std::array<PairedFramebuffer, 2> both;
     PingPong cursor;
 
     const ffglex::OffscreenTarget& NewestField() const { return field[cursor.Newest()]; }

@@ -27,13 +27,25 @@ struct PassInput {
     GLuint texture;
 };
 
+// Where a pass draws: a framebuffer and the size of what it draws into.
+struct PassTarget {
+    PassTarget(GLuint framebuffer, int width, int height)
+        : framebuffer(framebuffer), width(width), height(height) {}
+    // Implicit: most passes draw into one target.
+    PassTarget(const ffglex::OffscreenTarget& target)
+        : PassTarget(target.Framebuffer(), target.Width(), target.Height()) {}
+
+    GLuint framebuffer;
+    int width;
+    int height;
+};
+
 // setUniforms(program) sets the pass's own uniforms, with the program in use.
 template <typename SetUniforms>
-void DrawPass(const PassContext& context, const ffglex::OffscreenTarget& target,
-              ffglex::GpuProgram& program, std::initializer_list<PassInput> inputs,
-              SetUniforms&& setUniforms) {
-    ffglex::ScopedFramebufferUse use(target.Framebuffer(), context.host);
-    glViewport(0, 0, target.Width(), target.Height());
+void DrawPass(const PassContext& context, const PassTarget& target, ffglex::GpuProgram& program,
+              std::initializer_list<PassInput> inputs, SetUniforms&& setUniforms) {
+    ffglex::ScopedFramebufferUse use(target.framebuffer, context.host);
+    glViewport(0, 0, target.width, target.height);
     ffglex::ScopedProgramUse programUse(program.ProgramId());
     ScopedSamplers samplers(program);
     for (const PassInput& input : inputs)

@@ -6,22 +6,20 @@ void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets
                 float step, float inertia) {
     PhysicsTargets& physics = fields.physics;
     const int next = physics.cursor.Next();
-    const auto stage = [&](const ffglex::OffscreenTarget& into, float stageIndex) {
-        DrawPass(context, into, programs.physics,
-                 {{{"fieldTex", 0}, fields.maskField.Newest().ColourTexture()},
-                  {{"physTex", 1}, physics.NewestField().ColourTexture()},
-                  {{"physVTex", 2}, physics.NewestVelocity().ColourTexture()}},
-                 [&](ffglex::GpuProgram& program) {
-                     program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
-                                          1.0f / static_cast<float>(fields.Height()));
-                     program.SetUniform1f("dt", step);
-                     program.SetUniform1f("warm", physics.cursor.Warm());
-                     program.SetUniform1f("inertia", inertia);
-                     program.SetUniform1f("stage", stageIndex);
-                 });
-    };
-    stage(physics.velocity[next], 0.0f);
-    stage(physics.field[next], 1.0f);
+    // Stage 1 into both targets: the flow estimate, the costliest sum of the frame, runs once.
+    DrawPass(context, PassTarget(physics.both[next].Framebuffer(), fields.Width(), fields.Height()),
+             programs.physics,
+             {{{"fieldTex", 0}, fields.maskField.Newest().ColourTexture()},
+              {{"physTex", 1}, physics.NewestField().ColourTexture()},
+              {{"physVTex", 2}, physics.NewestVelocity().ColourTexture()}},
+             [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
+                                      1.0f / static_cast<float>(fields.Height()));
+                 program.SetUniform1f("dt", step);
+                 program.SetUniform1f("warm", physics.cursor.Warm());
+                 program.SetUniform1f("inertia", inertia);
+                 program.SetUniform1f("stage", 1.0f);
+             });
     physics.cursor.Flip();
     physics.cursor.CountDown();
 }

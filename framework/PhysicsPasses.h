@@ -9,8 +9,8 @@
 
 namespace fx {
 
-// Both stages read the newest mask field and the previous physics state; stage 0 writes the
-// spring's velocity, stage 1 the body velocity and displacement. Then the physics pair flips.
+// Reads the newest mask field and the previous physics state and writes the next: the body
+// velocity and displacement, and the spring's velocity, in one draw. Then the physics pair flips.
 void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                 float step, float inertia);
 

@@ -2,10 +2,12 @@
 // Body physics on the 480-wide field. The body's velocity comes from optical flow of the soft
 // mask and brightness (Lucas-Kanade over a 5x5 window), smoothed over neighbours and time; a
 // damped spring per texel, driven by the body's acceleration, gives the inertial lag.
-// Stage 0 writes the spring velocity and this frame's signal; stage 1 the body velocity and the
-// displacement.
+// Stage 0 writes the spring's state (velocity and this frame's signal) to output 0; stage 1 writes
+// the body velocity and the displacement to output 0 and the spring's state to output 1, so one
+// draw into both targets gives what two single-target draws of the stages give.
 in vec2 uv;
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+layout(location = 1) out vec4 springState;
 
 uniform sampler2D fieldTex;
 uniform sampler2D physTex;
@@ -93,6 +95,6 @@ void main() {
                                        3.0 * inertia * acceleration) * dt;
     vec2 displacement = clamp(previous.ba + springVelocity * dt, -0.08, 0.08);
 
-    fragColor = stage < 0.5 ? vec4(springVelocity * warm, field.g, field.a)
-                            : vec4(velocity, displacement * warm);
+    springState = vec4(springVelocity * warm, field.g, field.a);
+    fragColor = stage < 0.5 ? springState : vec4(velocity, displacement * warm);
 }
