@@ -41,7 +41,6 @@ enum VuraParam : uint32_t {
     ParamGrain = 3,
     ParamInvert = 4,
     ParamMix = 6,
-    ParamInertia = 17,
 };
 
 // Paper at the centre of a line on a white picture: the soft edge of the ink reaches below zero
@@ -259,10 +258,6 @@ protected:
         } else {
             session.emplace(headless::PluginSession::Instantiate(library, framebuffer.Viewport()));
         }
-        // Until the frame pipeline binds the framework's fields, every field sampler of the
-        // wrapper reads texture unit 0, the input: at the default Inertia of 1 the input's blue
-        // and alpha would act as the body's displacement and move the picture.
-        Set(ParamInertia, 0.0f);
         Set(ParamLines, settings.lines);
         Set(ParamAngle, settings.angle);
         Set(ParamContrast, settings.contrast);

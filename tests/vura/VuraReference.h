@@ -4,9 +4,10 @@
 // computed with the shader's own formulas in single precision.
 //
 // What it assumes about the frame it is compared with:
-// - Volume_3D, Studio_3D, Motion_Mode and Inertia are 0. The relighting then returns its input,
-//   and the framework's inertia, studio and motion-reveal steps leave the effect's colour alone;
-//   Scope and Mask_Source do not change the engraving.
+// - Volume_3D, Studio_3D and Motion_Mode are 0, and the picture stands still (or Inertia is 0).
+//   The relighting then returns its input, the body has no displacement for the inertia to
+//   follow, and the studio and motion-reveal steps leave the effect's colour alone; Scope and
+//   Mask_Source do not change the engraving.
 // - The input is a premultiplied RGBA8 picture of exactly the output size that fills its texture
 //   (maxUV = 1, 1). Rows run bottom-up (row 0 is the bottom row, the order glTexImage2D takes), so
 //   pixel (x, y) has y up like gl_FragCoord. The uv of output pixel (x, y) is

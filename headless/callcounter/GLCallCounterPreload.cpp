@@ -1,0 +1,213 @@
+// Loaded with LD_PRELOAD in front of the GL libraries, this library sees every call a plugin
+// makes to a chosen set of GL functions and every C++ heap allocation, and counts them while the
+// host has counting switched on (only around the plugin's own calls). GL functions that
+// libraries link directly are replaced by name; those that GLEW loads through
+// glXGetProcAddressARB are handed out as counting wrappers. The host reads the counts through the
+// C functions at the end (GLCallCounter.h).
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glx.h>
+#include <dlfcn.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Every counted GL function: return type, name, parameters, argument names.
+#define KORVO_COUNTED_GL_FUNCTIONS(X)                                                          \
+    X(void, glGenTextures, (GLsizei n, GLuint * names), (n, names))                            \
+    X(void, glGenFramebuffers, (GLsizei n, GLuint * names), (n, names))                        \
+    X(void, glGenRenderbuffers, (GLsizei n, GLuint * names), (n, names))                       \
+    X(void, glGenBuffers, (GLsizei n, GLuint * names), (n, names))                             \
+    X(void, glGenVertexArrays, (GLsizei n, GLuint * names), (n, names))                        \
+    X(void, glGenQueries, (GLsizei n, GLuint * names), (n, names))                             \
+    X(void, glGenSamplers, (GLsizei n, GLuint * names), (n, names))                            \
+    X(GLuint, glCreateShader, (GLenum type), (type))                                           \
+    X(GLuint, glCreateProgram, (), ())                                                         \
+    X(GLsync, glFenceSync, (GLenum condition, GLbitfield flags), (condition, flags))           \
+    X(void, glDeleteTextures, (GLsizei n, const GLuint* names), (n, names))                    \
+    X(void, glDeleteFramebuffers, (GLsizei n, const GLuint* names), (n, names))                \
+    X(void, glDeleteRenderbuffers, (GLsizei n, const GLuint* names), (n, names))               \
+    X(void, glDeleteBuffers, (GLsizei n, const GLuint* names), (n, names))                     \
+    X(void, glDeleteVertexArrays, (GLsizei n, const GLuint* names), (n, names))                \
+    X(void, glDeleteQueries, (GLsizei n, const GLuint* names), (n, names))                     \
+    X(void, glDeleteShader, (GLuint name), (name))                                             \
+    X(void, glDeleteProgram, (GLuint name), (name))                                            \
+    X(void, glTexImage2D,                                                                      \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,        \
+       GLint border, GLenum format, GLenum type, const void* pixels),                          \
+      (target, level, internalFormat, width, height, border, format, type, pixels))            \
+    X(void, glRenderbufferStorage,                                                             \
+      (GLenum target, GLenum format, GLsizei width, GLsizei height),                           \
+      (target, format, width, height))                                                         \
+    X(void, glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),    \
+      (target, size, data, usage))                                                             \
+    X(void, glGetIntegerv, (GLenum name, GLint * data), (name, data))                          \
+    X(void, glGetFloatv, (GLenum name, GLfloat * data), (name, data))                          \
+    X(void, glGetBooleanv, (GLenum name, GLboolean * data), (name, data))                      \
+    X(void, glGetDoublev, (GLenum name, GLdouble * data), (name, data))                        \
+    X(void, glGetIntegeri_v, (GLenum name, GLuint index, GLint * data), (name, index, data))   \
+    X(void, glGetInteger64v, (GLenum name, GLint64 * data), (name, data))                      \
+    X(GLenum, glGetError, (), ())                                                              \
+    X(const GLubyte*, glGetString, (GLenum name), (name))                                      \
+    X(GLboolean, glIsEnabled, (GLenum capability), (capability))                               \
+    X(GLboolean, glIsTexture, (GLuint name), (name))                                           \
+    X(GLboolean, glIsProgram, (GLuint name), (name))                                           \
+    X(GLboolean, glIsFramebuffer, (GLuint name), (name))                                       \
+    X(GLint, glGetUniformLocation, (GLuint program, const GLchar* name), (program, name))      \
+    X(void, glGetProgramiv, (GLuint program, GLenum name, GLint * data), (program, name, data)) \
+    X(void, glGetShaderiv, (GLuint shader, GLenum name, GLint * data), (shader, name, data))   \
+    X(GLenum, glCheckFramebufferStatus, (GLenum target), (target))                             \
+    X(void, glFinish, (), ())                                                                  \
+    X(void, glFlush, (), ())                                                                   \
+    X(void, glReadPixels,                                                                      \
+      (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,            \
+       void* pixels),                                                                          \
+      (x, y, width, height, format, type, pixels))                                             \
+    X(void, glGetTexImage,                                                                     \
+      (GLenum target, GLint level, GLenum format, GLenum type, void* pixels),                  \
+      (target, level, format, type, pixels))                                                   \
+    X(void, glGetQueryObjectiv, (GLuint id, GLenum name, GLint * data), (id, name, data))      \
+    X(void, glGetQueryObjectuiv, (GLuint id, GLenum name, GLuint * data), (id, name, data))    \
+    X(void, glGetQueryObjecti64v, (GLuint id, GLenum name, GLint64 * data), (id, name, data))  \
+    X(void, glGetQueryObjectui64v, (GLuint id, GLenum name, GLuint64 * data),                  \
+      (id, name, data))                                                                        \
+    X(GLenum, glClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout),             \
+      (sync, flags, timeout))                                                                  \
+    X(void*, glMapBufferRange,                                                                 \
+      (GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access),                  \
+      (target, offset, length, access))
+
+enum Counted : int {
+#define KORVO_ENUM(ret, name, params, args) Counted_##name,
+    KORVO_COUNTED_GL_FUNCTIONS(KORVO_ENUM)
+#undef KORVO_ENUM
+        CountedGLFunctions,
+    CountedHeapAllocations = CountedGLFunctions,
+    CountedEverything
+};
+
+constexpr std::array<const char*, CountedEverything> CountedNames = {
+#define KORVO_NAME(ret, name, params, args) #name,
+    KORVO_COUNTED_GL_FUNCTIONS(KORVO_NAME)
+#undef KORVO_NAME
+        "operator new"};
+
+std::atomic<bool> counting{false};
+std::array<std::atomic<unsigned long>, CountedEverything> counts{};
+
+void Count(int which) {
+    if (counting.load(std::memory_order_relaxed))
+        counts[which].fetch_add(1, std::memory_order_relaxed);
+}
+
+using ProcAddressFunction = void (*(*)(const GLubyte*))();
+
+ProcAddressFunction RealGetProcAddress() {
+    static const auto real =
+        reinterpret_cast<ProcAddressFunction>(dlsym(RTLD_NEXT, "glXGetProcAddressARB"));
+    return real;
+}
+
+// The real function: the next definition of the name after this library, or for functions only
+// reachable through the loader, what the loader answers.
+template <typename Function> Function Real(const char* name) {
+    if (void* next = dlsym(RTLD_NEXT, name))
+        return reinterpret_cast<Function>(next);
+    if (ProcAddressFunction loader = RealGetProcAddress())
+        return reinterpret_cast<Function>(loader(reinterpret_cast<const GLubyte*>(name)));
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+#define KORVO_WRAPPER(ret, name, params, args)                                                 \
+    __attribute__((visibility("default"))) ret name params {                                   \
+        using Function = ret(*) params;                                                        \
+        static const Function real = Real<Function>(#name);                                    \
+        Count(Counted_##name);                                                                 \
+        return real args;                                                                      \
+    }
+KORVO_COUNTED_GL_FUNCTIONS(KORVO_WRAPPER)
+#undef KORVO_WRAPPER
+
+__attribute__((visibility("default"))) void (*glXGetProcAddressARB(const GLubyte* name))() {
+#define KORVO_LOOKUP(ret, function, params, args)                                              \
+    if (std::strcmp(reinterpret_cast<const char*>(name), #function) == 0)                      \
+        return reinterpret_cast<void (*)()>(&function);
+    KORVO_COUNTED_GL_FUNCTIONS(KORVO_LOOKUP)
+#undef KORVO_LOOKUP
+    ProcAddressFunction real = RealGetProcAddress();
+    return real != nullptr ? real(name) : nullptr;
+}
+
+__attribute__((visibility("default"))) void (*glXGetProcAddress(const GLubyte* name))() {
+    return glXGetProcAddressARB(name);
+}
+
+__attribute__((visibility("default"))) void korvoGLCallCounting(int on) {
+    counting.store(on != 0);
+}
+
+__attribute__((visibility("default"))) void korvoGLCallReset() {
+    for (std::atomic<unsigned long>& count : counts)
+        count.store(0);
+}
+
+// Name and count of entry index; false past the last one.
+__attribute__((visibility("default"))) int korvoGLCallEntry(int index, const char** name,
+                                                             unsigned long* count) {
+    if (index < 0 || index >= CountedEverything)
+        return 0;
+    *name = CountedNames[index];
+    *count = counts[index].load();
+    return 1;
+}
+
+} // extern "C"
+
+// C++ heap allocations, counted like the GL calls. Memory comes from malloc, as the standard
+// library's own operator new takes it, so both kinds of delete can free it.
+#define KORVO_EXPORTED __attribute__((visibility("default")))
+
+KORVO_EXPORTED void* operator new(std::size_t size) {
+    Count(CountedHeapAllocations);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+KORVO_EXPORTED void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+
+KORVO_EXPORTED void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    Count(CountedHeapAllocations);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+KORVO_EXPORTED void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+
+KORVO_EXPORTED void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+KORVO_EXPORTED void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+
+KORVO_EXPORTED void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+KORVO_EXPORTED void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}

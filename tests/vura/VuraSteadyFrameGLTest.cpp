@@ -1,0 +1,142 @@
+// A steady frame of the shipped plugin, counted from outside as a host sees it (the counting
+// library is preloaded into this test): no GL object made or deleted, no texture storage, no
+// wait for the GPU, no read-back and no C++ heap allocation; the only state the plugin asks GL
+// for is the host's viewport and framebuffer bindings, once per frame. Each of these stalls or
+// churns a host's frame when it happens sixty times a second.
+#include "GLCallCounter.h"
+#include "GLTest.h"
+#include "HostFramebuffer.h"
+#include "Image.h"
+#include "InputTexture.h"
+#include "PluginLibrary.h"
+#include "PluginPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using headless::Image;
+using headless::Rgba8;
+
+// Glimpses of GL state a frame needs: the host's viewport and its draw and read framebuffers.
+constexpr unsigned long StateQueriesPerFrame = 3;
+constexpr int WarmupFrames = 4;
+constexpr int CountedFrames = 5;
+
+struct SteadyCase {
+    const char* name;
+    std::vector<std::pair<std::string, float>> settings;
+};
+
+const std::vector<SteadyCase> SteadyCases = {
+    {"Defaults", {}},
+    // Through the pooled reduced-size target and the blit.
+    {"HalfRenderScale", {{"Render_Scale", 3.0f}}},
+    // Input stabiliser and reveal history.
+    {"MotionReveal", {{"Motion_Mode", 1.0f}}},
+    {"PersonFromLumaKey", {{"Scope", 1.0f}, {"Mask_Source", 1.0f}}},
+};
+
+// A picture with an edge that moves by a pixel per frame, so that every field has work to do.
+Image MovingEdge(uint32_t width, uint32_t height, int frame) {
+    Image picture(width, height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool lit = static_cast<int>(x) < 20 + frame % 8;
+            picture.SetPixel(x, y, lit ? Rgba8{230, 200, 160, 255} : Rgba8{20, 30, 40, 128});
+        }
+    return picture;
+}
+
+class VuraSteadyFrameGLTest : public testsupport::GLTest,
+                              public ::testing::WithParamInterface<SteadyCase> {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ASSERT_TRUE(headless::GLCallCounter::Available())
+            << "run with LD_PRELOAD naming KorvoGLCallCounter.so";
+        library.emplace(headless::PluginLibrary::Open(ShippedPluginPath));
+        ASSERT_EQ(library->Call(FF_INITIALISE_V2), FF_SUCCESS);
+        framebuffer = headless::HostFramebuffer::Create(Width, Height);
+        input = headless::InputTexture::Create(MovingEdge(Width, Height, 0));
+        instance = library->Instantiate(framebuffer.Viewport());
+        ASSERT_NE(instance, nullptr);
+    }
+
+    void TearDown() override {
+        if (instance != nullptr) {
+            EXPECT_EQ(library->Deinstantiate(instance), FF_SUCCESS);
+        }
+        input.Release();
+        framebuffer.Release();
+        GLTest::TearDown();
+    }
+
+    uint32_t IndexOf(const std::string& name) const {
+        for (uint32_t index = 0; index < library->ParameterCount().value_or(0); ++index)
+            if (name == library->ParameterName(index))
+                return index;
+        ADD_FAILURE() << "no parameter " << name;
+        return 0;
+    }
+
+    // One frame as a host makes it: a new picture uploaded, its framebuffer bound, then the
+    // plugin, which alone is counted.
+    void Frame(int number, headless::GLCallCounter* counter) {
+        input.Replace(MovingEdge(Width, Height, number));
+        framebuffer.Bind();
+        double time = number / 60.0;
+        library->Call(FF_SET_TIME, &time, instance);
+        FFGLTextureStruct texture = input.Description();
+        FFGLTextureStruct* inputs[] = {&texture};
+        const ProcessOpenGLStruct request{1, inputs, framebuffer.Name()};
+        if (counter != nullptr)
+            counter->Start();
+        const FFResult result = library->ProcessOpenGL(instance, request);
+        if (counter != nullptr)
+            counter->Stop();
+        EXPECT_EQ(result, FF_SUCCESS);
+    }
+
+    static constexpr uint32_t Width = 64;
+    static constexpr uint32_t Height = 36;
+
+    std::optional<headless::PluginLibrary> library;
+    headless::HostFramebuffer framebuffer;
+    headless::InputTexture input;
+    void* instance = nullptr;
+};
+
+TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsState) {
+    for (const auto& [name, value] : GetParam().settings)
+        ASSERT_EQ(library->SetParameterValue(instance, IndexOf(name), value), FF_SUCCESS);
+    int frame = 0;
+    // Targets and the programs compiled on first use come with the first frames.
+    for (; frame < WarmupFrames; ++frame)
+        Frame(frame, nullptr);
+
+    headless::GLCallCounter counter;
+    std::map<std::string, unsigned long> counts;
+    for (int counted = 0; counted < CountedFrames; ++counted, ++frame) {
+        Frame(frame, &counter);
+        for (const auto& [function, calls] : counter.Counts())
+            counts[function] += calls;
+    }
+    const std::map<std::string, unsigned long> expected = {
+        {"glGetIntegerv", StateQueriesPerFrame * CountedFrames}};
+    EXPECT_EQ(counts, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, VuraSteadyFrameGLTest, ::testing::ValuesIn(SteadyCases),
+                         [](const ::testing::TestParamInfo<SteadyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
