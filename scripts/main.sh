@@ -3,7 +3,8 @@
 # with the repository: media/astronaut.png -> media/astronaut-engraved.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Only what the main job runs: the plugin and the renderer.
+bash scripts/setup.sh KorvoiVura ffglrender
 export MESA_SHADER_CACHE_DISABLE=true
 build/tools/ffglrender/ffglrender --list-params
 echo

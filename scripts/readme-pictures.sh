@@ -14,3 +14,12 @@ mkdir -p "$out"
     "$out/astronaut-inverted.png"
 "$render" --set Contrast=1 --set Angle=90 --set Mix=0.6 media/astronaut.png \
     "$out/astronaut-mix.png"
+
+# Motion reveal on hand-held footage: the source frame beside the engraved one, which shows the
+# engraving only where the picture moves.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ffmpeg -v error -i media/cockatoo-640x360.mp4 "$work/in_%03d.png"
+"$render" --fps 20 --set Motion_Mode=Motion --set Lines=90 "$work/in_%03d.png" "$work/out_%03d.png"
+ffmpeg -v error -y -i "$work/in_040.png" -i "$work/out_040.png" -filter_complex hstack \
+    "$out/cockatoo-motion-reveal.png"

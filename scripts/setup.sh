@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need, then builds everything
-# into build/. Safe to run again: it installs only what is missing and rebuilds only what changed.
+# Installs the Debian packages the build, the tests and the tools need, then builds into build/:
+# the targets named as arguments, or everything. Safe to run again: it installs only what is
+# missing and rebuilds only what changed.
+#
+#   bash scripts/setup.sh [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,4 +35,8 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+cmake --build build -j"$(nproc)" "${targets[@]}"
