@@ -4,6 +4,7 @@
 // once construction ends; the frame pipeline reads it.
 #pragma once
 
+#include "Debris.h"
 #include "Effect.h"
 #include "FieldPicture.h"
 #include "FieldTargets.h"
@@ -27,7 +28,7 @@ public:
     // Compiles the framework's pass programs; render targets come with the first frame.
     FFResult OnInitialiseGL() override;
     // The frame pipeline: stabiliser, fields, the effect pass, and the way into the host's
-    // framebuffer (directly, or through the upscaling blit).
+    // framebuffer (directly, through the upscaling blit, or through the debris pass).
     FFResult RenderFrame(const ProcessOpenGLStruct& request) override;
     // Programs, targets and pooled targets; the next frame after a new InitialiseGL starts as
     // the first.
@@ -116,6 +117,7 @@ private:
     // The effect pass, into target or, when it is null, into the host's framebuffer.
     void DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target);
     void BlitToHost(const Frame& frame, const ffglex::OffscreenTarget& reduced);
+    void RunDebris(const Frame& frame, const fx::DebrisMaterial& material);
     void RestoreHostViewport(const Frame& frame) const;
 
     fx::FrameSettingsReader settingsReader;
@@ -129,6 +131,7 @@ private:
     bool revealActive = false;
     // The effect pass at reduced size.
     fx::PooledTargetSlot scaledTarget;
+    fx::Debris debris;
     fx::PhysicsClock physicsClock;
     fx::BarCounter barCounter;
 };

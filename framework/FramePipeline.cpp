@@ -1,4 +1,4 @@
-// FXBase's frame: the stages stab, fields, main and blit, in that order. Every pass binds its
+// FXBase's frame: the stages stab, fields, main, then blit or debris, in that order. Every pass binds its
 // target through a framebuffer scope that brings back the host's bindings, and every texture unit
 // a pass binds is unbound after it; the host's viewport is restored after each stage that changed
 // it. Blending, depth, stencil, scissor and colour masks are never touched.
@@ -34,6 +34,7 @@ void FXBase::OnReleaseGL() {
     stabTargets.Release();
     revealTargets.Release();
     scaledTarget.Release();
+    debris.Release();
     stabActive = false;
     revealActive = false;
 }
@@ -76,6 +77,16 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
     RunStabStage(frame, *input);
     RunFieldsStage(frame);
 
+    // The effect pass draws into the debris layer when debris runs (its pass also brings the
+    // picture to full size), else into the reduced-size target when the scale asks for one.
+    const fx::DebrisMaterial* material =
+        fx::DebrisMaterialFor(frame.settings.material, autoMaterial);
+    if (material != nullptr && frame.settings.debris > 0.001f &&
+        debris.Ensure(frame.renderSize.width, frame.renderSize.height)) {
+        DrawEffectPass(frame, &debris.Layer());
+        RunDebris(frame, *material);
+        return FF_SUCCESS;
+    }
     const ffglex::OffscreenTarget* reduced = nullptr;
     if (frame.renderScale < 0.999f && passPrograms.EnsureBlit() &&
         scaledTarget.Acquire(frame.renderSize.width, frame.renderSize.height))
@@ -210,6 +221,13 @@ void FXBase::BlitToHost(const Frame& frame, const ffglex::OffscreenTarget& reduc
     fx::ScopedSamplers samplers(passPrograms.blit);
     samplers.Bind({"src", 0}, reduced.ColourTexture());
     Quad().Draw();
+}
+
+void FXBase::RunDebris(const Frame& frame, const fx::DebrisMaterial& material) {
+    debris.Run(fx::Debris::Frame{frame.passes, fieldTargets, material, motionFieldEnabled,
+                                 frame.settings.debris, frame.settings.collide,
+                                 frame.settings.ground, frame.settings.inertia,
+                                 physicsClock.Step(), frame.hostViewport});
 }
 
 void FXBase::RestoreHostViewport(const Frame& frame) const {

@@ -42,6 +42,10 @@ void FrameSettingsReader::Resolve(const ffglqs::Plugin& plugin) {
     motionSens = Find(plugin, param::MotionSens);
     motionDecay = Find(plugin, param::MotionDecay);
     inertia = Find(plugin, param::Inertia);
+    debris = Find(plugin, param::Debris);
+    material = Find(plugin, param::Material);
+    collide = Find(plugin, param::Collide);
+    ground = Find(plugin, param::Ground);
 }
 
 FrameSettings FrameSettingsReader::Read() const {
@@ -59,6 +63,10 @@ FrameSettings FrameSettingsReader::Read() const {
     settings.motionSens = motionSens.Value(fallback.motionSens);
     settings.motionDecay = motionDecay.Value(fallback.motionDecay);
     settings.inertia = inertia.Value(fallback.inertia);
+    settings.debris = debris.Value(fallback.debris);
+    settings.material = material.Value(fallback.material);
+    settings.collide = collide.Value(fallback.collide);
+    settings.ground = ground.Value(fallback.ground);
     return settings;
 }
 

@@ -26,6 +26,10 @@ struct FrameSettings {
     float motionSens = 0.5f;
     float motionDecay = 0.9f;
     float inertia = 1.0f;
+    float debris = 0.0f;
+    float material = 0.0f;
+    float collide = 1.0f;
+    float ground = 1.0f;
 };
 
 class FrameSettingsReader {
@@ -45,7 +49,7 @@ private:
     static Handle Find(const ffglqs::Plugin& plugin, std::string_view name);
 
     Handle maskSource, scope, lumaKey, renderScale, edgeSmooth, motionMode, motion, motionSens,
-        motionDecay, inertia;
+        motionDecay, inertia, debris, material, collide, ground;
 };
 
 } // namespace fx
