@@ -19,7 +19,37 @@ mkdir -p "$out"
 # engraving only where the picture moves.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ffmpeg -v error -i media/cockatoo-640x360.mp4 "$work/in_%03d.png"
+ffmpeg -v error -i media/cockatoo-640x360.mp4 -frames:v 50 "$work/in_%03d.png"
 "$render" --fps 20 --set Motion_Mode=Motion --set Lines=90 "$work/in_%03d.png" "$work/out_%03d.png"
 ffmpeg -v error -y -i "$work/in_040.png" -i "$work/out_040.png" -filter_complex hstack \
     "$out/cockatoo-motion-reveal.png"
+
+# Debris of every material thrown by the same keyed figure (the photograph cut to a disc with
+# alpha) moving fast across an empty stage, and sparks from the footage.
+ffmpeg -v error -i media/astronaut.png -vf "scale=96:96,format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(hypot(X-48,Y-48),46),255,0)'" \
+    "$work/figure.png"
+ffmpeg -v error -f lavfi -i "color=c=black@0.0:s=320x180:r=30:d=1,format=rgba" -i "$work/figure.png" \
+    -filter_complex "[0][1]overlay=x='10+9*n':y=50:format=auto,format=rgba" -frames:v 24 \
+    "$work/figure_%03d.png"
+materials=("Fragment" "Solid" "Leaf Paper" "Water" "Viscous" "Gas Fire" "Light" "Sparks" \
+    "Sand Dust" "Digital")
+tiles=()
+for index in "${!materials[@]}"; do
+    "$render" --fps 30 --set Scope=Person --set Debris=1 --set "Material=${materials[$index]}" \
+        --set Inertia=0 --set Lines=60 "$work/figure_%03d.png" "$work/material${index}_%03d.png"
+    tiles+=(-i "$work/material${index}_020.png")
+done
+ffmpeg -v error -y -f lavfi -i "color=c=0x303840:s=1600x360" "${tiles[@]}" -filter_complex \
+    "[1][2][3][4][5]hstack=5[top];[6][7][8][9][10]hstack=5[bottom];[top][bottom]vstack[sheet];[0][sheet]overlay=format=auto" \
+    -frames:v 1 "$out/debris-materials.png"
+
+# Two seconds of the footage keyed by luminance, as a host keys a subject: the bird is the
+# person, and sparks fly off where it moves fast (shown over a dark backdrop).
+ffmpeg -v error -i media/cockatoo-640x360.mp4 \
+    -vf "select=between(n\,100\,139),format=rgba,lumakey=threshold=0:tolerance=0.5:softness=0.1" \
+    -vsync 0 -start_number 1 "$work/keyed_%03d.png"
+"$render" --fps 20 --set Scope=Person --set Material=Sparks --set Debris=1 --set Lines=90 \
+    "$work/keyed_%03d.png" "$work/sparks_%03d.png"
+ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.png" \
+    -i "$work/sparks_030.png" -filter_complex "[0][1]overlay[in];[0][2]overlay[out];[in][out]hstack" \
+    -frames:v 1 "$out/cockatoo-sparks.png"

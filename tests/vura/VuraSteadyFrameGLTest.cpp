@@ -42,6 +42,8 @@ const std::vector<SteadyCase> SteadyCases = {
     // Input stabiliser and reveal history.
     {"MotionReveal", {{"Motion_Mode", 1.0f}}},
     {"PersonFromLumaKey", {{"Scope", 1.0f}, {"Mask_Source", 1.0f}}},
+    // Simulation, capture and the debris pass at half size.
+    {"DebrisAtHalfSize", {{"Material", 2.0f}, {"Debris", 1.0f}, {"Render_Scale", 3.0f}}},
 };
 
 // A picture with an edge that moves by a pixel per frame, so that every field has work to do.
