@@ -77,11 +77,15 @@ constexpr float Byte(int value) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, InputStepGLTest,
     ::testing::Values(
-        // A jump in alpha of 0.45 or more is taken at once, down or up.
+        // A jump in alpha of 0.45 or more is taken at once, down or up (38/255 to 0.6 is 0.451).
         InputStep{"AlphaDropToNothingFollowsAtOnce",
                   {0.8f, 0.4f, 0.2f, 1.0f},
                   {0.0f, 0.0f, 0.0f, 0.0f},
                   {0.0f, 0.0f, 0.0f, 0.0f}},
+        InputStep{"AlphaRiseOfNearlyAHalfFollowsAtOnce",
+                  {Byte(19), Byte(19), Byte(19), Byte(38)},
+                  {0.3f, 0.3f, 0.3f, 0.6f},
+                  {0.3f, 0.3f, 0.3f, 0.6f}},
         InputStep{"AlphaRiseFromNothingFollowsAtOnce",
                   {0.0f, 0.0f, 0.0f, 0.0f},
                   {0.6f, 0.3f, 0.0f, 0.6f},
