@@ -36,9 +36,9 @@ protected:
     }
 
     // One frame of the input: the stabilised picture afterwards.
-    TexelGrid Run(const Texel& input) {
+    TexelGrid Run(const Texel& input, float floor = Floor) {
         const ffglex::OffscreenTarget& picture = Picture(TexelGrid::Filled(Size, Size, input));
-        fx::RunInputStabiliser(Passes(), programs, Stabilised(), picture.ColourTexture(), Floor);
+        fx::RunInputStabiliser(Passes(), programs, Stabilised(), picture.ColourTexture(), floor);
         return ReadTexelGrid(Stabilised().Newest());
     }
 
@@ -48,6 +48,7 @@ private:
 
 struct InputStep {
     const char* name;
+    float floor;
     // Premultiplied, the stabiliser's own last output.
     Texel previous;
     Texel input;
@@ -66,7 +67,8 @@ TEST_P(InputStepGLTest, OneWarmFrame) {
     frameworktest::SkipWarmup(Stabilised().cursor);
     WriteTexelGrid(TexelGrid::Filled(Size, Size, step.previous), Stabilised().Newest());
 
-    EXPECT_LE(LargestDifference(Run(step.input), TexelGrid::Filled(Size, Size, step.expected)),
+    EXPECT_LE(LargestDifference(Run(step.input, step.floor),
+                                TexelGrid::Filled(Size, Size, step.expected)),
               EightBit);
 }
 
@@ -77,36 +79,45 @@ constexpr float Byte(int value) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, InputStepGLTest,
     ::testing::Values(
-        // A jump in alpha of 0.45 or more is taken at once, down or up (38/255 to 0.6 is 0.451).
+        // A jump in alpha of 0.45 or more is taken at once, down or up.
         InputStep{"AlphaDropToNothingFollowsAtOnce",
+                  Floor,
                   {0.8f, 0.4f, 0.2f, 1.0f},
                   {0.0f, 0.0f, 0.0f, 0.0f},
                   {0.0f, 0.0f, 0.0f, 0.0f}},
+        // Even with next to no floor (Edge_Smooth 1 at 240 frames per second: 0.026); 38/255 to
+        // 0.6 is a jump of 0.451.
         InputStep{"AlphaRiseOfNearlyAHalfFollowsAtOnce",
+                  fx::StabiliserBlendFloor(1.0f, 1.0f / 240.0f),
                   {Byte(19), Byte(19), Byte(19), Byte(38)},
                   {0.3f, 0.3f, 0.3f, 0.6f},
                   {0.3f, 0.3f, 0.3f, 0.6f}},
         InputStep{"AlphaRiseFromNothingFollowsAtOnce",
+                  Floor,
                   {0.0f, 0.0f, 0.0f, 0.0f},
                   {0.6f, 0.3f, 0.0f, 0.6f},
                   {0.6f, 0.3f, 0.0f, 0.6f}},
         // 0.5 + 0.28 x 0.1 of coverage, grey 0.5 straight.
         InputStep{"SmallAlphaRiseIsLowPassed",
+                  Floor,
                   {0.25f, 0.25f, 0.25f, 0.5f},
                   {0.3f, 0.3f, 0.3f, 0.6f},
                   {0.264f, 0.264f, 0.264f, 0.528f}},
         // Red turns green while the alpha falls from 1 to 0.9: green under 1 - 0.28 x 0.1.
         InputStep{"ColourComesFromTheNewestFrame",
+                  Floor,
                   {1.0f, 0.0f, 0.0f, 1.0f},
                   {0.0f, 0.9f, 0.0f, 0.9f},
                   {0.0f, 0.972f, 0.0f, 0.972f}},
         // An input of alpha 0.01 has too little colour to trust: the last orange (1, 0.5, 0)
         // stays while the coverage fades from 26/255 towards 0.01.
         InputStep{"ColourKeptWhileTheInputHasTooLittle",
+                  Floor,
                   {Byte(26), Byte(13), 0.0f, Byte(26)},
                   {0.01f, 0.01f, 0.01f, 0.01f},
                   {0.0762f, 0.0381f, 0.0f, 0.0762f}},
         InputStep{"NothingVisibleAnywhereIsBlack",
+                  Floor,
                   {0.0f, 0.0f, 0.0f, 0.0f},
                   {0.5f, 0.5f, 0.5f, 0.0f},
                   {0.0f, 0.0f, 0.0f, 0.0f}}),
