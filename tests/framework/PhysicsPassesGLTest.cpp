@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -33,7 +34,7 @@ constexpr float Fifteenth = 1.0f / 15.0f;
 double LargestHalfFloatError(const TexelGrid& actual, const TexelGrid& expected,
                              const std::array<bool, 4>& channels) {
     if (actual.width != expected.width || actual.height != expected.height)
-        return HUGE_VAL;
+        return std::numeric_limits<double>::infinity();
     double largest = 0.0;
     for (size_t i = 0; i < actual.texels.size(); ++i)
         for (size_t c = 0; c < 4; ++c)
