@@ -2,6 +2,7 @@
 // and brightness of the mask pass, the two blurs, and the stabiliser against keying flicker.
 #include "FieldPassGLTest.h"
 #include "FrameClocks.h"
+#include "LibraryFieldReference.h"
 #include "MaskFieldPasses.h"
 #include "TexelGrid.h"
 
@@ -145,6 +146,69 @@ TEST_F(MaskFieldGLTest, ReadsOnlyThePicturesPartOfTheTexture) {
                                 {true, false, false, true}),
               HalfFloat);
 }
+
+struct UnevenCase {
+    const char* name;
+    float maskMode;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnevenCase& c) {
+    return out << c.name;
+}
+
+class UnevenPictureGLTest : public FieldPassGLTest,
+                            public ::testing::WithParamInterface<UnevenCase> {};
+
+// A picture of 20 x 14 texels in a 24 x 20 texture whose colour, luma and alpha all vary: each
+// field texel is the average of the mask function and of the premultiplied luma at its four
+// sub-samples, each read bilinearly where it falls in the picture.
+TEST_P(UnevenPictureGLTest, AveragesFourSubSamplesOfThePicture) {
+    const float maskMode = GetParam().maskMode;
+    constexpr int FieldWidth = 8;
+    constexpr int FieldHeight = 6;
+    ASSERT_EQ(fields.Ensure(FieldWidth, FieldHeight, false, false),
+              fx::FieldTargets::Outcome::Remade);
+    const TexelGrid texture = TexelGrid::FromFunction(24, 20, [](double u, double v) {
+        const double alpha = 0.3 + 0.7 * v;
+        const double luma = 0.3 * u + 0.05 * std::sin(40.0 * v);
+        return Texel{static_cast<float>(luma * alpha * 1.2), static_cast<float>(luma * alpha),
+                     static_cast<float>(luma * alpha * 0.5), static_cast<float>(alpha)};
+    });
+    const frameworktest::Vec2d maxUV = {20.0 / 24.0, 14.0 / 20.0};
+    const ffglex::OffscreenTarget& picture = Picture(texture);
+
+    fx::RunMaskPass(
+        Passes(), programs, fields,
+        {picture.ColourTexture(), static_cast<float>(maxUV[0]), static_cast<float>(maxUV[1])},
+        maskMode, 0.12f);
+
+    const frameworktest::MaskSettings person{1.0, maskMode, 0.12};
+    TexelGrid expected = TexelGrid::Filled(FieldWidth, FieldHeight, {});
+    for (int y = 0; y < FieldHeight; ++y) {
+        for (int x = 0; x < FieldWidth; ++x) {
+            double mask = 0.0;
+            double brightness = 0.0;
+            for (const auto& [dx, dy] : std::array<std::array<double, 2>, 4>{
+                     {{-0.25, -0.25}, {0.25, -0.25}, {-0.25, 0.25}, {0.25, 0.25}}}) {
+                const frameworktest::Vec2d p = {(x + 0.5 + dx) / FieldWidth,
+                                                (y + 0.5 + dy) / FieldHeight};
+                mask += frameworktest::MaskAt(texture, maxUV, person, p);
+                const frameworktest::Sample4 c = frameworktest::SrcPM(texture, maxUV, p);
+                brightness += frameworktest::Luma(frameworktest::Unpremultiplied(c)) * c[3];
+            }
+            expected.At(x, y) = {static_cast<float>(mask / 4.0), 0.0f, 0.0f,
+                                 static_cast<float>(brightness / 4.0)};
+        }
+    }
+    EXPECT_LE(LargestDifference(ReadTexelGrid(fields.mask), expected), HalfFloat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnevenPictureGLTest,
+                         ::testing::Values(UnevenCase{"Alpha", fx::MaskFromAlpha},
+                                           UnevenCase{"LumaKey", fx::MaskFromLumaKey}),
+                         [](const ::testing::TestParamInfo<UnevenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Gaussian weights of a blur over taps -reach..reach, normalised.
 double BlurWeight(int tap, int reach, double variance) {

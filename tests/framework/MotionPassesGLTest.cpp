@@ -43,11 +43,14 @@ protected:
                   fx::FieldTargets::Outcome::Remade);
     }
 
-    // One frame of an even grey picture: the motion field afterwards.
+    // One frame of an even grey picture, in the lower-left quarter of a texture whose rest is
+    // white (a host may pad its textures): the motion field afterwards.
     TexelGrid Run(float luma, float sensitivity, float retention) {
-        const ffglex::OffscreenTarget& picture =
-            Picture(TexelGrid::Filled(FieldSize, FieldSize, Grey(luma)));
-        fx::RunMotionField(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f},
+        const ffglex::OffscreenTarget& picture = Picture(
+            TexelGrid::FromFunction(4 * FieldSize, 4 * FieldSize, [luma](double u, double v) {
+                return u < 0.5 && v < 0.5 ? Grey(luma) : Grey(1.0f);
+            }));
+        fx::RunMotionField(Passes(), programs, fields, {picture.ColourTexture(), 0.5f, 0.5f},
                            sensitivity, retention);
         return ReadTexelGrid(fields.motionField.Newest());
     }
