@@ -84,22 +84,6 @@ struct WrapperCase {
     float motion;
 };
 
-// The displacement low-passed over nine taps on a golden-angle disc, the centre counted twice.
-Vec2d NineTapDisplacement(Vec2d uv0) {
-    Vec2d sum = {0.0, 0.0};
-    for (int k = 0; k < 9; ++k) {
-        const double angle = 2.39996 * k;
-        const double radius = k == 0 ? 0.0 : 0.04 * std::sqrt(k / 8.0);
-        const Vec2d tap = {uv0[0] + std::cos(angle) * radius * ResolutionY / ResolutionX,
-                           uv0[1] + std::sin(angle) * radius};
-        const Sample4 f = frameworktest::SampleClamped(PhysicsField, tap);
-        const double weight = k == 0 ? 2.0 : 1.0;
-        sum[0] += f[2] * weight;
-        sum[1] += f[3] * weight;
-    }
-    return {sum[0] / 10.0, sum[1] / 10.0};
-}
-
 Vec2d PrefilteredDisplacement(Vec2d uv0) {
     const Sample4 f = frameworktest::SampleClamped(InertiaField, uv0);
     return {f[0], f[1]};
@@ -113,8 +97,9 @@ Sample4 WrapperPixel(const WrapperCase& c, int column) {
 
     Vec2d shift = {0.0, 0.0};
     if (c.inertia > 0.0f) {
-        const Vec2d dm =
-            c.inertiaPre > 0.5f ? PrefilteredDisplacement(uv0) : NineTapDisplacement(uv0);
+        const Vec2d dm = c.inertiaPre > 0.5f ? PrefilteredDisplacement(uv0)
+                                             : frameworktest::GoldenAngleDisplacement(
+                                                   PhysicsField, ResolutionY / ResolutionX, uv0);
         const double length = std::hypot(dm[0], dm[1]);
         const double limit = length > 0.02 ? 0.02 / length : 1.0;
         const double rest = Smoothstep(0.0015, 0.005, length);

@@ -18,6 +18,20 @@ TexelGrid TexelGrid::FromFunction(int width, int height,
     return grid;
 }
 
+TexelGrid TexelGrid::Filled(int width, int height, const Texel& texel) {
+    return TexelGrid{
+        width, height,
+        std::vector<Texel>(static_cast<size_t>(width) * static_cast<size_t>(height), texel)};
+}
+
+Texel& TexelGrid::At(int x, int y) {
+    return texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+const Texel& TexelGrid::At(int x, int y) const {
+    return texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
 Sample4 TexelGrid::Sample(double u, double v) const {
     // Texel centres sit at half-integers of the scaled coordinate.
     const double sx = u * width - 0.5;
@@ -27,10 +41,8 @@ Sample4 TexelGrid::Sample(double u, double v) const {
     const double fx = sx - x0;
     const double fy = sy - y0;
     const auto texel = [this](double x, double y) -> const Texel& {
-        const int column = std::clamp(static_cast<int>(x), 0, width - 1);
-        const int row = std::clamp(static_cast<int>(y), 0, height - 1);
-        return texels[static_cast<size_t>(row) * static_cast<size_t>(width) +
-                      static_cast<size_t>(column)];
+        return At(std::clamp(static_cast<int>(x), 0, width - 1),
+                  std::clamp(static_cast<int>(y), 0, height - 1));
     };
     const Texel& bottomLeft = texel(x0, y0);
     const Texel& bottomRight = texel(x0 + 1.0, y0);
@@ -47,12 +59,25 @@ Sample4 TexelGrid::Sample(double u, double v) const {
 
 ffglex::OffscreenTarget UploadTexelGrid(const TexelGrid& grid) {
     ffglex::OffscreenTarget target;
-    if (!target.Create(grid.width, grid.height, GL_RGBA32F))
-        return target;
+    if (target.Create(grid.width, grid.height, GL_RGBA32F))
+        WriteTexelGrid(grid, target);
+    return target;
+}
+
+void WriteTexelGrid(const TexelGrid& grid, const ffglex::OffscreenTarget& target) {
     ffglex::Scoped2DTextureBinding binding(target.ColourTexture());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, grid.width, grid.height, GL_RGBA, GL_FLOAT,
                     grid.texels.data());
-    return target;
+}
+
+TexelGrid ReadTexelGrid(const ffglex::OffscreenTarget& target) {
+    TexelGrid grid = TexelGrid::Filled(target.Width(), target.Height(), Texel{});
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+    glReadPixels(0, 0, grid.width, grid.height, GL_RGBA, GL_FLOAT, grid.texels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return grid;
 }
 
 } // namespace frameworktest

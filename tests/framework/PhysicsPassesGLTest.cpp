@@ -1,0 +1,447 @@
+// Body physics and the inertia pre-filter run by the framework's own passes on its field targets,
+// from hand-made mask fields and physics states, and from a moving body made by the mask passes.
+#include "FieldPassGLTest.h"
+#include "FrameClocks.h"
+#include "LibraryFieldReference.h"
+#include "MaskFieldPasses.h"
+#include "PhysicsPasses.h"
+#include "TexelGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using frameworktest::FieldPassGLTest;
+using frameworktest::LargestDifference;
+using frameworktest::ReadTexelGrid;
+using frameworktest::SkipWarmup;
+using frameworktest::Texel;
+using frameworktest::TexelGrid;
+using frameworktest::WriteTexelGrid;
+
+constexpr float Sixtieth = 1.0f / 60.0f;
+constexpr float Fifteenth = 1.0f / 15.0f;
+
+// Largest difference in units of what 16-bit floats keep: 11 significant bits are 1e-3 of a
+// value, and below 0.02 the rounding of the hand-made inputs (up to 2e-5) counts as much.
+double LargestHalfFloatError(const TexelGrid& actual, const TexelGrid& expected,
+                             const std::array<bool, 4>& channels) {
+    if (actual.width != expected.width || actual.height != expected.height)
+        return std::numeric_limits<double>::infinity();
+    double largest = 0.0;
+    for (size_t i = 0; i < actual.texels.size(); ++i)
+        for (size_t c = 0; c < 4; ++c)
+            if (channels[c])
+                largest = std::max(largest, std::fabs(actual.texels[i][c] - expected.texels[i][c]) /
+                                                (1e-3 * std::fabs(expected.texels[i][c]) + 2e-5));
+    return largest;
+}
+
+class PhysicsGLTest : public FieldPassGLTest {
+protected:
+    static constexpr int Size = 16;
+
+    void SetUp() override {
+        FieldPassGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(fields.Ensure(Size, Size, false, true), fx::FieldTargets::Outcome::Remade);
+    }
+
+    // One frame from the given newest mask field and previous state; the pair flips once.
+    void Step(const TexelGrid& maskField, const TexelGrid& physics, const TexelGrid& velocity,
+              float step, float inertia) {
+        WriteTexelGrid(maskField, fields.maskField.Newest());
+        WriteTexelGrid(physics, fields.physics.NewestField());
+        WriteTexelGrid(velocity, fields.physics.NewestVelocity());
+        const int newest = fields.physics.cursor.Newest();
+        fx::RunPhysics(Passes(), programs, fields, step, inertia);
+        EXPECT_EQ(fields.physics.cursor.Newest(), 1 - newest);
+    }
+
+    TexelGrid Physics() const { return ReadTexelGrid(fields.physics.NewestField()); }
+    TexelGrid Velocity() const { return ReadTexelGrid(fields.physics.NewestVelocity()); }
+};
+
+// An even mask field: no structure, so no flow, and the previous signal equal to this one.
+struct EvenBody {
+    float inside;
+    float brightness = 0.5f;
+
+    TexelGrid MaskField(int size) const {
+        return TexelGrid::Filled(size, size, {inside, inside, inside, brightness});
+    }
+    TexelGrid Velocity(int size, float springX, float springY) const {
+        return TexelGrid::Filled(size, size, {springX, springY, inside, brightness});
+    }
+};
+
+struct KeepCase {
+    const char* name;
+    float step;
+    float inside;
+    float keep;
+};
+
+std::ostream& operator<<(std::ostream& out, const KeepCase& c) {
+    return out << c.name;
+}
+
+class PhysicsKeepGLTest : public PhysicsGLTest, public ::testing::WithParamInterface<KeepCase> {};
+
+// Without new flow the body's velocity persists from its neighbours and itself, fading with rate
+// 4 per second outside the body and 1.5 inside.
+TEST_P(PhysicsKeepGLTest, BodyVelocityFadesByKeepPerFrame) {
+    const KeepCase& c = GetParam();
+    SkipWarmup(fields.physics.cursor);
+    const EvenBody body{c.inside};
+
+    Step(body.MaskField(Size), TexelGrid::Filled(Size, Size, {0.5f, -0.25f, 0.0f, 0.0f}),
+         body.Velocity(Size, 0.0f, 0.0f), c.step, 1.0f);
+
+    const TexelGrid expected =
+        TexelGrid::Filled(Size, Size, {0.5f * c.keep, -0.25f * c.keep, 0.0f, 0.0f});
+    EXPECT_LE(LargestHalfFloatError(Physics(), expected, {true, true, false, false}), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keeps, PhysicsKeepGLTest,
+    ::testing::Values(KeepCase{"OutsideAtSixtyFramesPerSecond", Sixtieth, 0.0f, 0.936f},
+                      KeepCase{"InsideAtSixtyFramesPerSecond", Sixtieth, 1.0f, 0.9753f},
+                      KeepCase{"OutsideAtFifteenFramesPerSecond", Fifteenth, 0.0f, 0.7659f},
+                      KeepCase{"InsideAtFifteenFramesPerSecond", Fifteenth, 1.0f, 0.9048f}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+struct SpringCase {
+    const char* name;
+    float step;
+    float inertia;
+    // Body velocity and displacement of the previous frame.
+    Texel physics;
+    std::array<float, 2> springVelocity;
+    // Body velocity and displacement, then spring velocity, after the frame.
+    Texel expectedPhysics;
+    std::array<float, 2> expectedSpringVelocity;
+};
+
+std::ostream& operator<<(std::ostream& out, const SpringCase& c) {
+    return out << c.name;
+}
+
+class PhysicsSpringGLTest : public PhysicsGLTest,
+                            public ::testing::WithParamInterface<SpringCase> {};
+
+// Outside any body (keep 0.936 at 1/60 s): the spring of stiffness 101 and damping 7.035 steps
+// semi-implicitly, driven by 3 x Inertia x the body's acceleration.
+TEST_P(PhysicsSpringGLTest, SpringStepsFromThePreviousState) {
+    const SpringCase& c = GetParam();
+    SkipWarmup(fields.physics.cursor);
+    const EvenBody outside{0.0f};
+
+    Step(outside.MaskField(Size), TexelGrid::Filled(Size, Size, c.physics),
+         outside.Velocity(Size, c.springVelocity[0], c.springVelocity[1]), c.step, c.inertia);
+
+    EXPECT_LE(LargestHalfFloatError(Physics(), TexelGrid::Filled(Size, Size, c.expectedPhysics),
+                                    {true, true, true, true}),
+              1.0);
+    const Texel expectedVelocity = {c.expectedSpringVelocity[0], c.expectedSpringVelocity[1], 0.0f,
+                                    0.5f};
+    EXPECT_LE(LargestHalfFloatError(Velocity(), TexelGrid::Filled(Size, Size, expectedVelocity),
+                                    {true, true, true, true}),
+              1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Springs, PhysicsSpringGLTest,
+    ::testing::Values(
+        SpringCase{"DisplacedSpringPullsBack",
+                   Sixtieth,
+                   1.0f,
+                   {0.0f, 0.0f, 0.05f, -0.05f},
+                   {0.0f, 0.0f},
+                   {0.0f, 0.0f, 0.048597f, -0.048597f},
+                   {-0.084167f, 0.084167f}},
+        // Stage 1 integrates from the previous spring velocity, as stage 0 does, not from the
+        // one stage 0 has just written.
+        SpringCase{"MovingSpringIsDamped",
+                   Sixtieth,
+                   1.0f,
+                   {0.0f, 0.0f, 0.0f, 0.0f},
+                   {1.0f, -1.0f},
+                   {0.0f, 0.0f, 0.014713f, -0.014713f},
+                   {0.882751f, -0.882751f}},
+        SpringCase{"DisplacementStopsAtTheLimit",
+                   Sixtieth,
+                   1.0f,
+                   {0.0f, 0.0f, 0.079f, -0.079f},
+                   {10.0f, -10.0f},
+                   {0.0f, 0.0f, 0.08f, -0.08f},
+                   {8.694531f, -8.694531f}},
+        // The body slows from (0.5, -0.25) to keep times that: an acceleration of
+        // (-1.935, 0.967) uv/s^2 pushes the spring the other way, three times Inertia as hard.
+        SpringCase{"BodyAccelerationDrivesTheSpring",
+                   Sixtieth,
+                   2.0f,
+                   {0.5f, -0.25f, 0.0f, 0.0f},
+                   {0.0f, 0.0f},
+                   {0.467753f, -0.233877f, 0.0032247f, -0.0016123f},
+                   {0.193479f, -0.096740f}},
+        SpringCase{"InertiaZeroLeavesTheSpringAlone",
+                   Sixtieth,
+                   0.0f,
+                   {0.5f, -0.25f, 0.0f, 0.0f},
+                   {0.0f, 0.0f},
+                   {0.467753f, -0.233877f, 0.0f, 0.0f},
+                   {0.0f, 0.0f}},
+        // From 4 to 3.064 uv/s in 1/15 s would be -14 uv/s^2; the spring feels -6.
+        SpringCase{"AccelerationIsHeldToSix",
+                   Fifteenth,
+                   0.5f,
+                   {4.0f, 4.0f, 0.0f, 0.0f},
+                   {0.0f, 0.0f},
+                   {3.063713f, 3.063713f, 0.04f, 0.04f},
+                   {0.6f, 0.6f}}),
+    [](const ::testing::TestParamInfo<SpringCase>& info) { return std::string(info.param.name); });
+
+// During the two cold frames the state written is zero whatever the previous one held, while the
+// velocity target already keeps the mask signal for the first warm frame's comparison.
+TEST_F(PhysicsGLTest, ColdFramesWriteRestAndKeepTheMaskSignal) {
+    const TexelGrid maskField = TexelGrid::Filled(Size, Size, {0.2f, 0.6f, 0.1f, 0.3f});
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Step(maskField, TexelGrid::Filled(Size, Size, {0.3f, -0.2f, 0.05f, 0.05f}),
+             TexelGrid::Filled(Size, Size, {1.0f, 1.0f, 0.0f, 0.0f}), Sixtieth, 2.0f);
+        EXPECT_EQ(Physics().texels, TexelGrid::Filled(Size, Size, {}).texels);
+        EXPECT_LE(
+            LargestDifference(Velocity(), TexelGrid::Filled(Size, Size, {0.0f, 0.0f, 0.6f, 0.3f})),
+            1e-3);
+    }
+}
+
+// A soft bright disc: what the mask field of a keyed body looks like.
+TexelGrid Body(int width, int height, double centreX, double centreY, double radius) {
+    return TexelGrid::FromFunction(width, height, [=](double u, double v) {
+        const double distance = std::hypot(u * width - centreX, v * height - centreY);
+        const float inside = static_cast<float>(
+            frameworktest::glsl::Smoothstep(radius + 2.0, radius - 2.0, distance));
+        return Texel{inside, inside, inside, 0.2f + 0.6f * inside};
+    });
+}
+
+// A body that stands still from the very first frame never moves: zero stays zero through the
+// cold frames and long after.
+TEST_F(PhysicsGLTest, StillBodyStaysAtRest) {
+    const TexelGrid body = Body(Size, Size, 8.0, 8.0, 4.0);
+    WriteTexelGrid(body, fields.maskField.Newest());
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        fx::RunPhysics(Passes(), programs, fields, Sixtieth, 2.0f);
+        EXPECT_EQ(Physics().texels, TexelGrid::Filled(Size, Size, {}).texels);
+        TexelGrid expectedVelocity = body;
+        for (Texel& texel : expectedVelocity.texels)
+            texel = {0.0f, 0.0f, texel[1], texel[3]};
+        EXPECT_LE(LargestDifference(Velocity(), expectedVelocity), 1e-3);
+    }
+}
+
+struct FlowCase {
+    const char* name;
+    // Soft mask (g) of the newest mask field at u, and of the previous frame.
+    double (*now)(double u);
+    double (*before)(double u);
+    // Body velocity in x at the middle of the field; y stays 0.
+    float velocity;
+    double tolerance;
+};
+
+std::ostream& operator<<(std::ostream& out, const FlowCase& c) {
+    return out << c.name;
+}
+
+class PhysicsFlowGLTest : public PhysicsGLTest, public ::testing::WithParamInterface<FlowCase> {};
+
+// A field 96 texels wide that changes along x only.
+TEST_P(PhysicsFlowGLTest, FlowNeedsStructure) {
+    const FlowCase& c = GetParam();
+    constexpr int Width = 96;
+    constexpr int Height = 8;
+    ASSERT_EQ(fields.Ensure(Width, Height, false, false), fx::FieldTargets::Outcome::Remade);
+    SkipWarmup(fields.physics.cursor);
+    const TexelGrid now = TexelGrid::FromFunction(Width, Height, [&c](double u, double) {
+        const float soft = static_cast<float>(c.now(u));
+        return Texel{soft, soft, soft, 0.0f};
+    });
+    // The previous frame's signal, with the spring at rest.
+    const TexelGrid before = TexelGrid::FromFunction(Width, Height, [&c](double u, double) {
+        return Texel{0.0f, 0.0f, static_cast<float>(c.before(u)), 0.0f};
+    });
+
+    Step(now, TexelGrid::Filled(Width, Height, {}), before, Sixtieth, 1.0f);
+
+    const TexelGrid physics = Physics();
+    for (int x = Width / 2 - 2; x < Width / 2 + 2; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(physics.At(x, Height / 2)[0], c.velocity, c.tolerance);
+        EXPECT_NEAR(physics.At(x, Height / 2)[1], 0.0f, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PhysicsFlowGLTest,
+    ::testing::Values(
+        // The whole picture brightens: no gradient, nothing to follow.
+        FlowCase{"FlatFieldBrightening", [](double) { return 0.6; }, [](double) { return 0.4; },
+                 0.0f, 1e-6},
+        // A faint slope whose shift would read as about 2 uv/s: far too little structure (tr
+        // about 6e-4, below 20) to be trusted.
+        FlowCase{"FaintSlopeIsIgnored", [](double u) { return 0.01 * u; },
+                 [](double u) { return 0.01 * u - 0.001; }, 0.0f, 1e-6},
+        // An edge of slope 8 moving right by 0.01 uv in 1/60 s: 0.6 uv/s, recovered by the flow
+        // up to its regularisation (1 / 1.02) and taken at 0.6 of full confidence.
+        FlowCase{"EdgeMovingRightFlowsRight",
+                 [](double u) { return std::clamp((u - 0.5) * 8.0 + 0.5, 0.0, 1.0); },
+                 [](double u) { return std::clamp((u + 0.01 - 0.5) * 8.0 + 0.5, 0.0, 1.0); },
+                 0.6f * 0.6f / 1.02f, 0.01}),
+    [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+// A keyed body crossing the picture fast (2.5 uv/s) and stopping dead, its mask field made by the
+// framework's mask passes: the spring swings but never beyond 0.08 uv.
+TEST_F(PhysicsGLTest, FastBodyNeverDisplacesBeyondTheLimit) {
+    constexpr int FieldWidth = 48;
+    constexpr int FieldHeight = 24;
+    ASSERT_EQ(fields.Ensure(FieldWidth, FieldHeight, false, false),
+              fx::FieldTargets::Outcome::Remade);
+    const float floor = fx::StabiliserBlendFloor(0.8f, Sixtieth);
+    const ffglex::OffscreenTarget& picture =
+        Picture(TexelGrid::Filled(FieldWidth * 2, FieldHeight * 2, {}));
+    double largest = 0.0;
+    for (int frame = 0; frame < 60; ++frame) {
+        // Two field texels a frame for 16 frames, then still.
+        const double centre = 8.0 + 2.0 * std::min(frame, 16);
+        const TexelGrid body =
+            TexelGrid::FromFunction(FieldWidth * 2, FieldHeight * 2, [centre](double u, double v) {
+                const double distance =
+                    std::hypot(u * FieldWidth - centre, (v - 0.5) * FieldHeight);
+                return distance < 6.0 ? Texel{0.9f, 0.8f, 0.7f, 1.0f} : Texel{};
+            });
+        WriteTexelGrid(body, picture);
+        fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f},
+                        fx::MaskFromAlpha, 0.12f);
+        fx::RunMaskBlur(Passes(), programs, fields);
+        fx::RunMaskStabiliser(Passes(), programs, fields, floor);
+        fx::RunPhysics(Passes(), programs, fields, Sixtieth, 2.0f);
+        for (const Texel& texel : Physics().texels)
+            largest = std::max({largest, std::fabs(static_cast<double>(texel[2])),
+                                std::fabs(static_cast<double>(texel[3]))});
+    }
+    // The limit as a 16-bit float holds it: 0.0800171.
+    EXPECT_LE(largest, 0.08002);
+    // The body did drive the spring hard.
+    EXPECT_GT(largest, 0.04);
+}
+
+struct Displaced {
+    int x;
+    int y;
+};
+
+struct PrefilterCase {
+    const char* name;
+    int width;
+    int height;
+    // Viewport height / width.
+    float aspect;
+    // Texels displaced by (1/16, -1/32) in an otherwise resting field; both values are exact in
+    // 16 bits.
+    std::vector<Displaced> displaced;
+};
+
+std::ostream& operator<<(std::ostream& out, const PrefilterCase& c) {
+    return out << c.name;
+}
+
+class InertiaPrefilterGLTest : public FieldPassGLTest,
+                               public ::testing::WithParamInterface<PrefilterCase> {};
+
+// Every texel of the inertia field against the nine-tap golden-angle low-pass of the same field.
+TEST_P(InertiaPrefilterGLTest, LowPassesTheDisplacementOverARoundDisc) {
+    const PrefilterCase& c = GetParam();
+    ASSERT_EQ(fields.Ensure(c.width, c.height, false, true), fx::FieldTargets::Outcome::Remade);
+    TexelGrid physics = TexelGrid::Filled(c.width, c.height, {});
+    for (const Displaced& texel : c.displaced)
+        physics.At(texel.x, texel.y) = {0.3f, 0.2f, 0.0625f, -0.03125f};
+    WriteTexelGrid(physics, fields.physics.NewestField());
+
+    fx::RunInertiaPrefilter(Passes(), programs, fields, c.aspect);
+
+    const TexelGrid lowPassed = ReadTexelGrid(fields.inertiaField);
+    TexelGrid expected = physics;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const frameworktest::Vec2d d = frameworktest::GoldenAngleDisplacement(
+                physics, c.aspect, {(x + 0.5) / c.width, (y + 0.5) / c.height});
+            expected.At(x, y) = {static_cast<float>(d[0]), static_cast<float>(d[1]), 0.0f, 1.0f};
+        }
+    }
+    // Filtered with single-precision weights, stored in 16 bits: below 0.0625, within 3.1e-5.
+    EXPECT_LE(LargestDifference(lowPassed, expected), 5e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, InertiaPrefilterGLTest,
+    ::testing::Values(PrefilterCase{"SingleTexel", 128, 128, 1.0f, {{64, 64}}},
+                      PrefilterCase{"SingleTexelOnAWidePicture", 128, 72, 0.5625f, {{64, 36}}},
+                      // The taps beyond the field read its edge.
+                      PrefilterCase{"Corner", 32, 32, 1.0f, {{0, 0}}},
+                      PrefilterCase{"Row", 64, 16, 0.25f, {{10, 8}, {11, 8}, {12, 8}, {13, 8}}}),
+    [](const ::testing::TestParamInfo<PrefilterCase>& info) {
+        return std::string(info.param.name);
+    });
+
+class InertiaFieldGLTest : public FieldPassGLTest {};
+
+TEST_F(InertiaFieldGLTest, EvenDisplacementPassesUnchanged) {
+    ASSERT_EQ(fields.Ensure(32, 24, false, true), fx::FieldTargets::Outcome::Remade);
+    WriteTexelGrid(TexelGrid::Filled(32, 24, {0.5f, 0.5f, 0.03f, -0.02f}),
+                   fields.physics.NewestField());
+
+    fx::RunInertiaPrefilter(Passes(), programs, fields, 0.75f);
+
+    EXPECT_LE(LargestDifference(ReadTexelGrid(fields.inertiaField),
+                                TexelGrid::Filled(32, 24, {0.03f, -0.02f, 0.0f, 1.0f})),
+              5e-5);
+}
+
+// Far from the edges and on a field fine enough that every outer tap misses the displaced texel
+// seen from its own centre, the centre keeps its double weight, 2/10, and the displacement is
+// spread without loss.
+TEST_F(InertiaFieldGLTest, SingleDisplacedTexelKeepsTwoTenthsAndSpreadsTheRest) {
+    constexpr int Size = 128;
+    ASSERT_EQ(fields.Ensure(Size, Size, false, true), fx::FieldTargets::Outcome::Remade);
+    TexelGrid physics = TexelGrid::Filled(Size, Size, {});
+    physics.At(64, 64) = {0.0f, 0.0f, 0.0625f, -0.03125f};
+    WriteTexelGrid(physics, fields.physics.NewestField());
+
+    fx::RunInertiaPrefilter(Passes(), programs, fields, 1.0f);
+
+    const TexelGrid lowPassed = ReadTexelGrid(fields.inertiaField);
+    EXPECT_NEAR(lowPassed.At(64, 64)[0], 0.2 * 0.0625, 2e-5);
+    EXPECT_NEAR(lowPassed.At(64, 64)[1], 0.2 * -0.03125, 2e-5);
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (const Texel& texel : lowPassed.texels) {
+        sumX += texel[0];
+        sumY += texel[1];
+    }
+    EXPECT_NEAR(sumX, 0.0625, 1e-3);
+    EXPECT_NEAR(sumY, -0.03125, 1e-3);
+}
+
+} // namespace
