@@ -1,13 +1,15 @@
-// FXBase's frame: the stages stab, fields, main and blit, in that order. Every pass binds its
-// target through a framebuffer scope that brings back the host's bindings, and every texture unit
-// a pass binds is unbound after it; the host's viewport is restored after each stage that changed
-// it. Blending, depth, stencil, scissor and colour masks are never touched.
+// FXBase's frame: the stages stab, fields, hist, pre, state, main and blit, in that order. Every
+// pass binds its target through a framebuffer scope that brings back the host's bindings, and every
+// texture unit a pass binds is unbound after it; the host's viewport is restored after each stage
+// that changed it. Blending, depth, stencil, scissor and colour masks are never touched.
 #include "FXBase.h"
 
 #include "InputStabiliser.h"
 #include "InputTextures.h"
 #include "MaskFieldPasses.h"
 #include "MotionPasses.h"
+#include "OptionalPassRules.h"
+#include "PassTimer.h"
 #include "PhysicsPasses.h"
 #include "ScopedBindings.h"
 #include "ScopedSamplers.h"
@@ -25,7 +27,19 @@ int StabiliserSide(uint32_t hardwareSide, int renderSide, bool reduced) {
 } // namespace
 
 FFResult FXBase::OnInitialiseGL() {
-    return passPrograms.BuildForFrames(motionFieldEnabled, genericInertia) ? FF_SUCCESS : FF_FAIL;
+    // The pre and state bodies go through the toolkit's template, like the effect's own.
+    const std::string stateFragment =
+        stateEnabled ? ffglqs::AssembleFragmentSource(*this, stateSource) : std::string();
+    const std::string preFragment =
+        preEnabled ? ffglqs::AssembleFragmentSource(*this, preSource) : std::string();
+    fx::FrameProgramChoice choice;
+    choice.motion = motionFieldEnabled;
+    choice.inertia = genericInertia;
+    choice.history = historyCount > 0;
+    choice.siblingVertex = VertexSource();
+    choice.stateFragment = stateFragment;
+    choice.preFragment = preFragment;
+    return passPrograms.BuildForFrames(choice) ? FF_SUCCESS : FF_FAIL;
 }
 
 void FXBase::OnReleaseGL() {
@@ -34,6 +48,10 @@ void FXBase::OnReleaseGL() {
     stabTargets.Release();
     revealTargets.Release();
     scaledTarget.Release();
+    echoes.Release();
+    prePass.Release();
+    statePasses.Release();
+    perfMonitor.ReleaseGL();
     stabActive = false;
     revealActive = false;
 }
@@ -64,6 +82,7 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
                 1.0f,
                 {}};
     glGetIntegerv(GL_VIEWPORT, frame.hostViewport.data());
+    perfMonitor.FrameBegin();
     const int hostWidth = frame.hostViewport[2];
     const int hostHeight = frame.hostViewport[3];
     frame.renderScale = fx::RenderScale(frame.settings.renderScale, hostWidth, hostHeight);
@@ -73,16 +92,30 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
     const ffglqs::UVScale maxUV = ffglqs::MaxUV(*input);
     frame.picture = fx::FieldPicture{input->Handle, maxUV.u, maxUV.v};
 
+    fx::PassTimeBegin(fx::PassStage::Stab);
     RunStabStage(frame, *input);
+    fx::PassTimeBegin(fx::PassStage::Fields);
     RunFieldsStage(frame);
+    fx::PassTimeBegin(fx::PassStage::Hist);
+    RunHistStage(frame);
+    fx::PassTimeBegin(fx::PassStage::Pre);
+    RunPreStage(frame);
+    fx::PassTimeBegin(fx::PassStage::State);
+    RunStateStage(frame);
 
+    fx::PassTimeBegin(fx::PassStage::Main);
     const ffglex::OffscreenTarget* reduced = nullptr;
     if (frame.renderScale < 0.999f && passPrograms.EnsureBlit() &&
         scaledTarget.Acquire(frame.renderSize.width, frame.renderSize.height))
         reduced = scaledTarget.Target();
     DrawEffectPass(frame, reduced);
+    fx::PassTimeBegin(fx::PassStage::Blit);
     if (reduced != nullptr)
         BlitToHost(frame, *reduced);
+    fx::PassTimeBegin(fx::PassStage::Debris);
+
+    fx::PassTimesFrameEnd();
+    perfMonitor.FrameEnd(hostWidth, hostHeight, frame.renderScale);
     return FF_SUCCESS;
 }
 
@@ -115,8 +148,7 @@ void FXBase::RunStabStage(Frame& frame, const FFGLTextureStruct& input) {
         if (!stabTargets.Create(width, height, GL_RGBA8))
             return;
     }
-    fx::RunInputStabiliser(frame.passes, passPrograms, stabTargets, input.Handle,
-                           frame.blendFloor);
+    fx::RunInputStabiliser(frame.passes, passPrograms, stabTargets, input.Handle, frame.blendFloor);
     frame.picture.texture = stabTargets.Newest().ColourTexture();
     if (reveal)
         RunRevealPass(frame);
@@ -153,13 +185,58 @@ void FXBase::RunFieldsStage(const Frame& frame) {
     const float step = physicsClock.Advance(hostTime);
     fx::RunPhysics(frame.passes, passPrograms, fieldTargets, step, settings.inertia);
     if (frame.inertiaPrefilter && settings.inertia > 0.0f && fieldTargets.inertiaField.IsCreated())
-        fx::RunInertiaPrefilter(
-            frame.passes, passPrograms, fieldTargets,
-            static_cast<float>(frame.hostViewport[3]) /
-                static_cast<float>(std::max(1, frame.hostViewport[2])));
+        fx::RunInertiaPrefilter(frame.passes, passPrograms, fieldTargets,
+                                static_cast<float>(frame.hostViewport[3]) /
+                                    static_cast<float>(std::max(1, frame.hostViewport[2])));
 
     RestoreHostViewport(frame);
     OnBeforeEffectPasses();
+}
+
+void FXBase::RunHistStage(const Frame& frame) {
+    if (historyCount <= 0)
+        return;
+    const float interval = delayParam != nullptr
+                               ? fx::EchoInterval(delayParam->HostValue(), historyInterval)
+                               : historyInterval;
+    echoes.Capture(
+        frame.passes, passPrograms.copy, frame.picture,
+        fx::ViewportShareSize(frame.hostViewport[2], frame.hostViewport[3], historyScale),
+        historyCount, hostTime, interval);
+    RestoreHostViewport(frame);
+}
+
+void FXBase::RunPreStage(const Frame& frame) {
+    if (!preEnabled)
+        return;
+    const fx::Size size =
+        fx::PreSize(frame.hostViewport[3], frame.renderScale, frame.renderSize,
+                    fx::PreSizing{preScale, prePixelBudget, preFixedWidth, preFixedHeight});
+    prePass.Run(frame.passes, passPrograms.pre, SiblingInputs(frame), size, preFixedWidth > 0,
+                frame.renderSize);
+    RestoreHostViewport(frame);
+}
+
+void FXBase::RunStateStage(const Frame& frame) {
+    if (!stateEnabled)
+        return;
+    const fx::Size viewportSize{frame.hostViewport[2], frame.hostViewport[3]};
+    statePasses.Run(frame.passes, passPrograms.state, SiblingInputs(frame), prePass,
+                    fx::ViewportShareSize(viewportSize.width, viewportSize.height, stateScale),
+                    stateIterations, hostTime, viewportSize);
+    RestoreHostViewport(frame);
+}
+
+fx::SiblingPassInputs FXBase::SiblingInputs(const Frame& frame) const {
+    return fx::SiblingPassInputs{
+        *this,
+        frame.picture,
+        fieldTargets.maskField.Newest().ColourTexture(),
+        motionFieldEnabled ? fieldTargets.motionField.Newest().ColourTexture() : 0u,
+        fieldTargets.physics.NewestField().ColourTexture(),
+        1.0f / static_cast<float>(fieldTargets.Width()),
+        1.0f / static_cast<float>(fieldTargets.Height()),
+        barCounter.Peek(barPhase)};
 }
 
 void FXBase::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target) {
@@ -194,6 +271,12 @@ void FXBase::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* t
     }
     if (ownsMotionParams && revealTargets.Exists())
         samplers.Bind(fx::unit::RevealField, revealTargets.Newest().ColourTexture());
+    if (historyCount > 0)
+        echoes.BindForEffect(samplers, program, hostTime);
+    if (stateEnabled)
+        statePasses.BindResult(samplers, program);
+    if (preEnabled)
+        prePass.BindResult(samplers, program);
 
     if (brandEnabled)
         OnBrandUniforms(program.ProgramId());
