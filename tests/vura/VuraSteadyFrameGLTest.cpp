@@ -57,6 +57,7 @@ const std::vector<SteadyCase> SteadyCases = {
     // Input stabiliser and reveal history.
     {"MotionReveal", {{"Motion_Mode", 1.0f}}},
     {"PersonFromLumaKey", {{"Scope", 1.0f}, {"Mask_Source", 1.0f}}},
+    {"PerfLogOn", {}, ShippedPluginPath, true},
     // A capture falls among the counted frames.
     {"History", {}, FrameworkTestPlugin(frameworktest::EchoProbeName)},
     {"PrePass", {}, FrameworkTestPlugin(frameworktest::PreProbeName)},
@@ -64,8 +65,8 @@ const std::vector<SteadyCase> SteadyCases = {
     {"BrandKit",
      {{"Placement", 2.0f}, {"Text_Line", 0.0f}},
      FrameworkTestPlugin(frameworktest::BrandProbeName)},
-    {"PerfLogOff", {}, FrameworkTestPlugin(frameworktest::PerfProbeName)},
-    {"PerfLogOn", {}, FrameworkTestPlugin(frameworktest::PerfProbeName), true},
+    {"PerfLogOffDrivenByHostTime", {}, FrameworkTestPlugin(frameworktest::PerfProbeName)},
+    {"PerfLogOnDrivenByHostTime", {}, FrameworkTestPlugin(frameworktest::PerfProbeName), true},
 };
 
 // A picture with an edge that moves by a pixel per frame, so that every field has work to do.
@@ -88,6 +89,8 @@ protected:
             << "run with LD_PRELOAD naming KorvoGLCallCounter.so";
         if (GetParam().perfLog)
             perfLog.emplace("FX_PERF", "1");
+        else
+            perfLog.emplace("FX_PERF");
         library.emplace(headless::PluginLibrary::Open(GetParam().plugin));
         ASSERT_EQ(library->Call(FF_INITIALISE_V2), FF_SUCCESS);
         framebuffer = headless::HostFramebuffer::Create(Width, Height);
@@ -134,6 +137,12 @@ protected:
     static constexpr uint32_t Width = 64;
     static constexpr uint32_t Height = 36;
 
+    // The log's folders point nowhere, so that a marker file of the user running the tests
+    // cannot switch it on.
+    const ScopedEnvironmentVariable home{"HOME", "/nonexistent/korvo-steady-frame"};
+    const ScopedEnvironmentVariable configHome{"XDG_CONFIG_HOME"};
+    const ScopedEnvironmentVariable oneDrive{"OneDrive"};
+    const ScopedEnvironmentVariable publicFolder{"PUBLIC"};
     std::optional<ScopedEnvironmentVariable> perfLog;
     std::optional<headless::PluginLibrary> library;
     headless::HostFramebuffer framebuffer;
