@@ -148,7 +148,8 @@ void FXBase::RunStabStage(Frame& frame, const FFGLTextureStruct& input) {
         if (!stabTargets.Create(width, height, GL_RGBA8))
             return;
     }
-    fx::RunInputStabiliser(frame.passes, passPrograms, stabTargets, input.Handle, frame.blendFloor);
+    fx::RunInputStabiliser(frame.passes, passPrograms, stabTargets, input.Handle,
+                           frame.blendFloor);
     frame.picture.texture = stabTargets.Newest().ColourTexture();
     if (reveal)
         RunRevealPass(frame);
@@ -185,9 +186,10 @@ void FXBase::RunFieldsStage(const Frame& frame) {
     const float step = physicsClock.Advance(hostTime);
     fx::RunPhysics(frame.passes, passPrograms, fieldTargets, step, settings.inertia);
     if (frame.inertiaPrefilter && settings.inertia > 0.0f && fieldTargets.inertiaField.IsCreated())
-        fx::RunInertiaPrefilter(frame.passes, passPrograms, fieldTargets,
-                                static_cast<float>(frame.hostViewport[3]) /
-                                    static_cast<float>(std::max(1, frame.hostViewport[2])));
+        fx::RunInertiaPrefilter(
+            frame.passes, passPrograms, fieldTargets,
+            static_cast<float>(frame.hostViewport[3]) /
+                static_cast<float>(std::max(1, frame.hostViewport[2])));
 
     RestoreHostViewport(frame);
     OnBeforeEffectPasses();
