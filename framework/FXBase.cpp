@@ -100,6 +100,8 @@ void FXBase::SetupEffect(std::string_view fragmentSource, bool makes3D, int auto
 
     AssembleShaders(fragmentSource, makes3D);
     settingsReader.Resolve(*this);
+    // The effect owns its parameters for its whole life.
+    delayParam = FindParam("Delay").get();
 }
 
 void FXBase::AssembleShaders(std::string_view fragmentSource, bool makes3D) {

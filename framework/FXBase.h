@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Debris.h"
+#include "EchoHistory.h"
 #include "Effect.h"
 #include "FieldPicture.h"
 #include "FieldTargets.h"
@@ -13,7 +14,11 @@
 #include "FrameSettings.h"
 #include "PassDraw.h"
 #include "PassPrograms.h"
+#include "PerfMonitor.h"
+#include "PrePass.h"
 #include "RenderTargetPool.h"
+#include "SiblingPassInputs.h"
+#include "StatePasses.h"
 #include "TargetPair.h"
 
 #include <array>
@@ -114,6 +119,11 @@ private:
     void RunStabStage(Frame& frame, const FFGLTextureStruct& input);
     void RunRevealPass(Frame& frame);
     void RunFieldsStage(const Frame& frame);
+    // The services an effect switched on, each doing nothing when it is off.
+    void RunHistStage(const Frame& frame);
+    void RunPreStage(const Frame& frame);
+    void RunStateStage(const Frame& frame);
+    fx::SiblingPassInputs SiblingInputs(const Frame& frame) const;
     // The effect pass, into target or, when it is null, into the host's framebuffer.
     void DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target);
     void BlitToHost(const Frame& frame, const ffglex::OffscreenTarget& reduced);
@@ -134,4 +144,11 @@ private:
     fx::Debris debris;
     fx::PhysicsClock physicsClock;
     fx::BarCounter barCounter;
+
+    fx::EchoHistory echoes;
+    // The effect's own parameter Delay, when it has one, sets the history's interval.
+    const ffglqs::Param* delayParam = nullptr;
+    fx::PrePass prePass;
+    fx::StatePasses statePasses;
+    fx::PerfMonitor perfMonitor;
 };

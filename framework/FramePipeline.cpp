@@ -1,13 +1,16 @@
-// FXBase's frame: the stages stab, fields, main, then blit or debris, in that order. Every pass binds its
-// target through a framebuffer scope that brings back the host's bindings, and every texture unit
-// a pass binds is unbound after it; the host's viewport is restored after each stage that changed
-// it. Blending, depth, stencil, scissor and colour masks are never touched.
+// FXBase's frame: the stages stab, fields, hist, pre, state, main, then blit or debris, in that
+// order. Every pass binds its target through a framebuffer scope that brings back the host's
+// bindings, and every texture unit a pass binds is unbound after it; the host's viewport is restored
+// after each stage that changed it. Blending, depth, stencil, scissor and colour masks are never
+// touched.
 #include "FXBase.h"
 
 #include "InputStabiliser.h"
 #include "InputTextures.h"
 #include "MaskFieldPasses.h"
 #include "MotionPasses.h"
+#include "OptionalPassRules.h"
+#include "PassTimer.h"
 #include "PhysicsPasses.h"
 #include "ScopedBindings.h"
 #include "ScopedSamplers.h"
@@ -25,7 +28,19 @@ int StabiliserSide(uint32_t hardwareSide, int renderSide, bool reduced) {
 } // namespace
 
 FFResult FXBase::OnInitialiseGL() {
-    return passPrograms.BuildForFrames(motionFieldEnabled, genericInertia) ? FF_SUCCESS : FF_FAIL;
+    // The pre and state bodies go through the toolkit's template, like the effect's own.
+    const std::string stateFragment =
+        stateEnabled ? ffglqs::AssembleFragmentSource(*this, stateSource) : std::string();
+    const std::string preFragment =
+        preEnabled ? ffglqs::AssembleFragmentSource(*this, preSource) : std::string();
+    fx::FrameProgramChoice choice;
+    choice.motion = motionFieldEnabled;
+    choice.inertia = genericInertia;
+    choice.history = historyCount > 0;
+    choice.siblingVertex = VertexSource();
+    choice.stateFragment = stateFragment;
+    choice.preFragment = preFragment;
+    return passPrograms.BuildForFrames(choice) ? FF_SUCCESS : FF_FAIL;
 }
 
 void FXBase::OnReleaseGL() {
@@ -35,6 +50,10 @@ void FXBase::OnReleaseGL() {
     revealTargets.Release();
     scaledTarget.Release();
     debris.Release();
+    echoes.Release();
+    prePass.Release();
+    statePasses.Release();
+    perfMonitor.ReleaseGL();
     stabActive = false;
     revealActive = false;
 }
@@ -65,6 +84,7 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
                 1.0f,
                 {}};
     glGetIntegerv(GL_VIEWPORT, frame.hostViewport.data());
+    perfMonitor.FrameBegin();
     const int hostWidth = frame.hostViewport[2];
     const int hostHeight = frame.hostViewport[3];
     frame.renderScale = fx::RenderScale(frame.settings.renderScale, hostWidth, hostHeight);
@@ -74,26 +94,38 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
     const ffglqs::UVScale maxUV = ffglqs::MaxUV(*input);
     frame.picture = fx::FieldPicture{input->Handle, maxUV.u, maxUV.v};
 
+    fx::PassTimeBegin(fx::PassStage::Stab);
     RunStabStage(frame, *input);
+    fx::PassTimeBegin(fx::PassStage::Fields);
     RunFieldsStage(frame);
+    fx::PassTimeBegin(fx::PassStage::Hist);
+    RunHistStage(frame);
+    fx::PassTimeBegin(fx::PassStage::Pre);
+    RunPreStage(frame);
+    fx::PassTimeBegin(fx::PassStage::State);
+    RunStateStage(frame);
 
+    fx::PassTimeBegin(fx::PassStage::Main);
     // The effect pass draws into the debris layer when debris runs (its pass also brings the
     // picture to full size), else into the reduced-size target when the scale asks for one.
     const fx::DebrisMaterial* material =
         fx::DebrisMaterialFor(frame.settings.material, autoMaterial);
-    if (material != nullptr && frame.settings.debris > 0.001f &&
-        debris.Ensure(frame.renderSize.width, frame.renderSize.height)) {
-        DrawEffectPass(frame, &debris.Layer());
-        RunDebris(frame, *material);
-        return FF_SUCCESS;
-    }
+    const bool withDebris = material != nullptr && frame.settings.debris > 0.001f &&
+                            debris.Ensure(frame.renderSize.width, frame.renderSize.height);
     const ffglex::OffscreenTarget* reduced = nullptr;
-    if (frame.renderScale < 0.999f && passPrograms.EnsureBlit() &&
+    if (!withDebris && frame.renderScale < 0.999f && passPrograms.EnsureBlit() &&
         scaledTarget.Acquire(frame.renderSize.width, frame.renderSize.height))
         reduced = scaledTarget.Target();
-    DrawEffectPass(frame, reduced);
+    DrawEffectPass(frame, withDebris ? &debris.Layer() : reduced);
+    fx::PassTimeBegin(fx::PassStage::Blit);
     if (reduced != nullptr)
         BlitToHost(frame, *reduced);
+    fx::PassTimeBegin(fx::PassStage::Debris);
+    if (withDebris)
+        RunDebris(frame, *material);
+
+    fx::PassTimesFrameEnd();
+    perfMonitor.FrameEnd(hostWidth, hostHeight, frame.renderScale);
     return FF_SUCCESS;
 }
 
@@ -173,6 +205,52 @@ void FXBase::RunFieldsStage(const Frame& frame) {
     OnBeforeEffectPasses();
 }
 
+void FXBase::RunHistStage(const Frame& frame) {
+    if (historyCount <= 0)
+        return;
+    const float interval = delayParam != nullptr
+                               ? fx::EchoInterval(delayParam->HostValue(), historyInterval)
+                               : historyInterval;
+    echoes.Capture(
+        frame.passes, passPrograms.copy, frame.picture,
+        fx::ViewportShareSize(frame.hostViewport[2], frame.hostViewport[3], historyScale),
+        historyCount, hostTime, interval);
+    RestoreHostViewport(frame);
+}
+
+void FXBase::RunPreStage(const Frame& frame) {
+    if (!preEnabled)
+        return;
+    const fx::Size size =
+        fx::PreSize(frame.hostViewport[3], frame.renderScale, frame.renderSize,
+                    fx::PreSizing{preScale, prePixelBudget, preFixedWidth, preFixedHeight});
+    prePass.Run(frame.passes, passPrograms.pre, SiblingInputs(frame), size, preFixedWidth > 0,
+                frame.renderSize);
+    RestoreHostViewport(frame);
+}
+
+void FXBase::RunStateStage(const Frame& frame) {
+    if (!stateEnabled)
+        return;
+    const fx::Size viewportSize{frame.hostViewport[2], frame.hostViewport[3]};
+    statePasses.Run(frame.passes, passPrograms.state, SiblingInputs(frame), prePass,
+                    fx::ViewportShareSize(viewportSize.width, viewportSize.height, stateScale),
+                    stateIterations, hostTime, viewportSize);
+    RestoreHostViewport(frame);
+}
+
+fx::SiblingPassInputs FXBase::SiblingInputs(const Frame& frame) const {
+    return fx::SiblingPassInputs{
+        *this,
+        frame.picture,
+        fieldTargets.maskField.Newest().ColourTexture(),
+        motionFieldEnabled ? fieldTargets.motionField.Newest().ColourTexture() : 0u,
+        fieldTargets.physics.NewestField().ColourTexture(),
+        1.0f / static_cast<float>(fieldTargets.Width()),
+        1.0f / static_cast<float>(fieldTargets.Height()),
+        barCounter.Peek(barPhase)};
+}
+
 void FXBase::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target) {
     std::optional<ffglex::ScopedFramebufferUse> offscreen;
     if (target != nullptr) {
@@ -205,6 +283,12 @@ void FXBase::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* t
     }
     if (ownsMotionParams && revealTargets.Exists())
         samplers.Bind(fx::unit::RevealField, revealTargets.Newest().ColourTexture());
+    if (historyCount > 0)
+        echoes.BindForEffect(samplers, program, hostTime);
+    if (stateEnabled)
+        statePasses.BindResult(samplers, program);
+    if (preEnabled)
+        prePass.BindResult(samplers, program);
 
     if (brandEnabled)
         OnBrandUniforms(program.ProgramId());

@@ -21,13 +21,17 @@ bool EnsureOnFirstUse(ffglex::GpuProgram& program, std::string_view fragment, bo
 
 } // namespace
 
-bool PassPrograms::BuildForFrames(bool withMotion, bool withInertia) {
+bool PassPrograms::BuildForFrames(const FrameProgramChoice& choice) {
     return BuildPass(mask, shaders::pass_mask) && BuildPass(blur, shaders::pass_blur) &&
-           (!withMotion || BuildPass(motion, shaders::pass_motion_field)) &&
+           (!choice.motion || BuildPass(motion, shaders::pass_motion_field)) &&
+           (choice.stateFragment.empty() ||
+            state.Build(choice.siblingVertex, choice.stateFragment)) &&
+           (choice.preFragment.empty() || pre.Build(choice.siblingVertex, choice.preFragment)) &&
+           (!choice.history || BuildPass(copy, shaders::pass_copy)) &&
            BuildPass(physics, shaders::pass_physics) &&
            BuildPass(inputStabiliser, shaders::pass_input_stabiliser) &&
            BuildPass(maskStabiliser, shaders::pass_mask_stabiliser) &&
-           (!withInertia || BuildPass(inertia, shaders::pass_inertia_prefilter));
+           (!choice.inertia || BuildPass(inertia, shaders::pass_inertia_prefilter));
 }
 
 bool PassPrograms::EnsureReveal() {
@@ -40,8 +44,8 @@ bool PassPrograms::EnsureBlit() {
 
 void PassPrograms::Release() {
     for (ffglex::GpuProgram* program :
-         {&mask, &blur, &motion, &physics, &inputStabiliser, &maskStabiliser, &inertia, &reveal,
-          &blit})
+         {&mask, &blur, &motion, &state, &pre, &copy, &physics, &inputStabiliser, &maskStabiliser,
+          &inertia, &reveal, &blit})
         program->Release();
     revealFailed = false;
     blitFailed = false;

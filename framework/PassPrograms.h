@@ -6,12 +6,26 @@
 
 #include "GpuProgram.h"
 
+#include <string_view>
+
 namespace fx {
+
+// Which of the optional programs an effect needs when GL starts.
+struct FrameProgramChoice {
+    bool motion = false;
+    bool inertia = false;
+    bool history = false;
+    // The effect's sibling programs, complete sources for the toolkit's vertex stage; an empty
+    // fragment leaves the program out.
+    std::string_view siblingVertex;
+    std::string_view stateFragment;
+    std::string_view preFragment;
+};
 
 class PassPrograms {
 public:
-    // In the order of the frame's passes; stops at the first that does not compile or link.
-    bool BuildForFrames(bool withMotion, bool withInertia);
+    // In a fixed order; stops at the first that does not compile or link.
+    bool BuildForFrames(const FrameProgramChoice& choice);
     // True when the program is in place, compiling it now if needed.
     bool EnsureReveal();
     bool EnsureBlit();
@@ -21,6 +35,9 @@ public:
     ffglex::GpuProgram mask;
     ffglex::GpuProgram blur;
     ffglex::GpuProgram motion;
+    ffglex::GpuProgram state;
+    ffglex::GpuProgram pre;
+    ffglex::GpuProgram copy;
     ffglex::GpuProgram physics;
     ffglex::GpuProgram inputStabiliser;
     ffglex::GpuProgram maskStabiliser;

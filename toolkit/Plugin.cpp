@@ -96,8 +96,7 @@ FFResult Plugin::ProcessOpenGL(ProcessOpenGLStruct* request) {
     AdvanceClock();
     // Unbinds the program on every way out, an exception from a subclass included.
     ffglex::ScopedProgramUse programUse(program.ProgramId());
-    UploadBuiltinUniforms();
-    UploadParamUniforms();
+    UploadFrameUniforms(program);
     OnBeforeRender();
     const FFResult result = RenderFrame(*request);
     ResetTriggers();
@@ -265,17 +264,22 @@ void Plugin::UpdateSpectra() {
     }
 }
 
-void Plugin::UploadBuiltinUniforms() {
-    program.SetUniform1f("time", time);
-    program.SetUniform1f("deltaTime", deltaTime);
-    program.SetUniform1i("frame", frame);
-    program.SetUniform2f("resolution", static_cast<float>(viewport.width),
-                         static_cast<float>(viewport.height));
-    program.SetUniform1f("bpm", bpm);
-    program.SetUniform1f("phase", barPhase);
+void Plugin::UploadFrameUniforms(ffglex::GpuProgram& target) const {
+    UploadBuiltinUniforms(target);
+    UploadParamUniforms(target);
 }
 
-void Plugin::UploadParamUniforms() {
+void Plugin::UploadBuiltinUniforms(ffglex::GpuProgram& target) const {
+    target.SetUniform1f("time", time);
+    target.SetUniform1f("deltaTime", deltaTime);
+    target.SetUniform1i("frame", frame);
+    target.SetUniform2f("resolution", static_cast<float>(viewport.width),
+                        static_cast<float>(viewport.height));
+    target.SetUniform1f("bpm", bpm);
+    target.SetUniform1f("phase", barPhase);
+}
+
+void Plugin::UploadParamUniforms(ffglex::GpuProgram& target) const {
     for (size_t i = 0; i < params.size();) {
         const UniformSlot slot = UniformSlotAt(params, i);
         const std::string& name = params[i]->Name();
@@ -284,20 +288,20 @@ void Plugin::UploadParamUniforms() {
         };
         switch (slot.shape) {
         case UniformShape::RgbColour:
-            program.SetUniform3f(name, valueAt(0), valueAt(1), valueAt(2));
+            target.SetUniform3f(name, valueAt(0), valueAt(1), valueAt(2));
             break;
         case UniformShape::HsbaColour: {
             // Hue is a circle: 1 is the same red as 0, which HsvToRgb would not give.
             const float hue = valueAt(0) == 1.0f ? 0.0f : valueAt(0);
             const std::array<float, 3> rgb = ffglex::HsvToRgb(hue, valueAt(1), valueAt(2));
-            program.SetUniform4f(name, rgb[0], rgb[1], rgb[2], valueAt(3));
+            target.SetUniform4f(name, rgb[0], rgb[1], rgb[2], valueAt(3));
             break;
         }
         case UniformShape::Bool:
-            program.SetUniform1i(name, valueAt(0) != 0.0f ? 1 : 0);
+            target.SetUniform1i(name, valueAt(0) != 0.0f ? 1 : 0);
             break;
         case UniformShape::Float:
-            program.SetUniform1f(name, valueAt(0));
+            target.SetUniform1f(name, valueAt(0));
             break;
         case UniformShape::None:
             break;

@@ -84,6 +84,10 @@ public:
     // Frames processed, counting the current one.
     int32_t Frame() const { return frame; }
 
+    // The current frame's built-in and parameter uniforms, exactly as the plugin's own program
+    // gets them, on another program that is in use: for passes compiled from the plugin's text.
+    void UploadFrameUniforms(ffglex::GpuProgram& target) const;
+
 protected:
     void AppendFragmentHeader(std::string_view declarations);
     void SetVertexSource(std::string_view source);
@@ -99,8 +103,8 @@ private:
 
     void AdvanceClock();
     void UpdateSpectra();
-    void UploadBuiltinUniforms();
-    void UploadParamUniforms();
+    void UploadBuiltinUniforms(ffglex::GpuProgram& target) const;
+    void UploadParamUniforms(ffglex::GpuProgram& target) const;
     void ResetTriggers();
 
     std::string fragmentBody;

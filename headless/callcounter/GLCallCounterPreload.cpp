@@ -25,6 +25,9 @@ namespace {
     X(void, glGenBuffers, (GLsizei n, GLuint * names), (n, names))                             \
     X(void, glGenVertexArrays, (GLsizei n, GLuint * names), (n, names))                        \
     X(void, glGenQueries, (GLsizei n, GLuint * names), (n, names))                             \
+    X(void, glQueryCounter, (GLuint id, GLenum target), (id, target))                          \
+    X(void, glBeginQuery, (GLenum target, GLuint id), (target, id))                            \
+    X(void, glEndQuery, (GLenum target), (target))                                             \
     X(void, glGenSamplers, (GLsizei n, GLuint * names), (n, names))                            \
     X(GLuint, glCreateShader, (GLenum type), (type))                                           \
     X(GLuint, glCreateProgram, (), ())                                                         \

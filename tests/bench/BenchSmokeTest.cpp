@@ -109,6 +109,25 @@ TEST(BenchSmokeTest, PluginPassTimesReachTheJsonOnStandardOutput) {
     EXPECT_TRUE(rows.at(1).at("pass_times_ms").is_null());
 }
 
+// The shipped plugin's own pass timer, switched on by FX_PASS_TIMES in the collecting process.
+TEST(BenchSmokeTest, ShippedPluginReportsTheTimeOfEveryStage) {
+    const ChildRun run = RunBench({"--quick", "--json", "-"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+
+    const Json report = Json::parse(run.output);
+    EXPECT_EQ(report.at("pass_times").at("status"), "reported");
+    const Json& rows = report.at("results").at(0).at("rows");
+    ASSERT_EQ(rows.at(0).at("label"), "defaults");
+    const Json& times = rows.at(0).at("pass_times_ms");
+    for (const char* stage : {"stab", "fields", "hist", "pre", "state", "main", "blit", "debris"}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(times.contains(stage)) << times;
+        EXPECT_GE(times.at(stage).get<double>(), 0.0);
+    }
+    // The baselines have no pass timer.
+    EXPECT_TRUE(rows.at(1).at("pass_times_ms").is_null());
+}
+
 TEST(BenchSmokeTest, UnknownParameterIsAUsageErrorNamingTheClosestOne) {
     const ChildRun run = RunBench({"--quick", "--case", "c:Linez=50"});
     EXPECT_EQ(run.exitStatus, 2);

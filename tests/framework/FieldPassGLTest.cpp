@@ -14,7 +14,7 @@ void FieldPassGLTest::SetUp() {
     if (HasFatalFailure())
         return;
     glGetIntegerv(GL_VIEWPORT, viewportAtStart.data());
-    ASSERT_TRUE(programs.BuildForFrames(true, true));
+    ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(true, true)));
     ASSERT_TRUE(programs.EnsureReveal());
     ASSERT_TRUE(programs.EnsureBlit());
     ASSERT_TRUE(quad.Initialise(false));

@@ -20,6 +20,15 @@
 
 namespace frameworktest {
 
+// The programs of an effect with or without the motion field and the inertia low-pass, and none
+// of the optional passes.
+inline fx::FrameProgramChoice FieldPrograms(bool motion, bool inertia) {
+    fx::FrameProgramChoice choice;
+    choice.motion = motion;
+    choice.inertia = inertia;
+    return choice;
+}
+
 class FieldPassGLTest : public testsupport::StateKeepingGLTest {
 protected:
     void SetUp() override;

@@ -1,5 +1,6 @@
 // The framework's pass programs: those every frame needs compiled with GL, only for what the
 // effect uses; the reveal and blit programs on first use; all forgotten on release.
+#include "FieldPassGLTest.h"
 #include "PassPrograms.h"
 #include "StateKeepingGLTest.h"
 
@@ -34,7 +35,7 @@ class PassProgramsBuildGLTest : public PassProgramsGLTest,
 
 TEST_P(PassProgramsBuildGLTest, CompilesWhatEveryFrameOfTheEffectNeeds) {
     const EffectUses& uses = GetParam();
-    ASSERT_TRUE(programs.BuildForFrames(uses.motion, uses.inertia));
+    ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(uses.motion, uses.inertia)));
 
     for (const ffglex::GpuProgram* always : {&programs.mask, &programs.blur, &programs.physics,
                                              &programs.inputStabiliser, &programs.maskStabiliser})
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EffectUses>& info) { return std::string(info.param.name); });
 
 TEST_F(PassProgramsGLTest, RevealAndBlitAreCompiledOnFirstUseAndKept) {
-    ASSERT_TRUE(programs.BuildForFrames(true, true));
+    ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(true, true)));
 
     ASSERT_TRUE(programs.EnsureReveal());
     const GLuint reveal = programs.reveal.ProgramId();
@@ -71,7 +72,7 @@ TEST_F(PassProgramsGLTest, RevealAndBlitAreCompiledOnFirstUseAndKept) {
 
 // After ReleaseGL nothing is left, and the next initialisation and first use compile afresh.
 TEST_F(PassProgramsGLTest, ReleaseForgetsEveryProgram) {
-    ASSERT_TRUE(programs.BuildForFrames(true, true));
+    ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(true, true)));
     ASSERT_TRUE(programs.EnsureReveal());
     ASSERT_TRUE(programs.EnsureBlit());
     const GLuint mask = programs.mask.ProgramId();
@@ -84,7 +85,7 @@ TEST_F(PassProgramsGLTest, ReleaseForgetsEveryProgram) {
           &programs.blit})
         EXPECT_EQ(program->ProgramId(), 0u);
     EXPECT_EQ(glIsProgram(mask), GL_FALSE);
-    ASSERT_TRUE(programs.BuildForFrames(false, false));
+    ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(false, false)));
     EXPECT_TRUE(programs.EnsureReveal());
     EXPECT_NE(programs.reveal.ProgramId(), 0u);
 }

@@ -28,6 +28,7 @@ const std::vector<PassShader> PassShaders = {
     {"Physics", fx::shaders::pass_physics},
     {"InertiaPrefilter", fx::shaders::pass_inertia_prefilter},
     {"Blit", fx::shaders::pass_blit},
+    {"Copy", fx::shaders::pass_copy},
 };
 
 bool Write(const std::string& path, std::string_view text) {

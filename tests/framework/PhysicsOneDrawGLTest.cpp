@@ -46,7 +46,7 @@ class PhysicsOneDrawGLTest : public testsupport::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        ASSERT_TRUE(programs.BuildForFrames(false, false));
+        ASSERT_TRUE(programs.BuildForFrames(fx::FrameProgramChoice{}));
         ASSERT_TRUE(quad.Initialise(false));
         ASSERT_EQ(fields.Ensure(Width, Height, false, false), fx::FieldTargets::Outcome::Remade);
         // Past the warm-up, so that every term of the step counts.

@@ -2,7 +2,9 @@
 // library is preloaded into this test): no GL object made or deleted, no texture storage, no
 // wait for the GPU, no read-back and no C++ heap allocation; the only state the plugin asks GL
 // for is the host's viewport and framebuffer bindings, once per frame. Each of these stalls or
-// churns a host's frame when it happens sixty times a second.
+// churns a host's frame when it happens sixty times a second. The framework's test effects are
+// held to the same with their history, pre-pass, state, brand kit and performance log on.
+#include "FrameworkTestPlugins.h"
 #include "GLCallCounter.h"
 #include "GLTest.h"
 #include "HostFramebuffer.h"
@@ -10,6 +12,7 @@
 #include "InputTexture.h"
 #include "PluginLibrary.h"
 #include "PluginPaths.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +33,21 @@ constexpr unsigned long StateQueriesPerFrame = 3;
 constexpr int WarmupFrames = 4;
 constexpr int CountedFrames = 5;
 
+// Calls the performance log makes while it is on: time stamps, and their results once they are
+// there. Neither makes an object nor waits.
+const std::vector<std::string> PerfLogCalls = {"glQueryCounter", "glGetQueryObjectiv",
+                                               "glGetQueryObjectui64v"};
+
+std::string FrameworkTestPlugin(const char* name) {
+    return KORVO_TEST_PLUGIN_DIR "/" + std::string(name) + ".so";
+}
+
 struct SteadyCase {
     const char* name;
     std::vector<std::pair<std::string, float>> settings;
+    std::string plugin = ShippedPluginPath;
+    // FX_PERF set before the first frame.
+    bool perfLog = false;
 };
 
 const std::vector<SteadyCase> SteadyCases = {
@@ -44,6 +59,16 @@ const std::vector<SteadyCase> SteadyCases = {
     {"PersonFromLumaKey", {{"Scope", 1.0f}, {"Mask_Source", 1.0f}}},
     // Simulation, capture and the debris pass at half size.
     {"DebrisAtHalfSize", {{"Material", 2.0f}, {"Debris", 1.0f}, {"Render_Scale", 3.0f}}},
+    {"PerfLogOn", {}, ShippedPluginPath, true},
+    // A capture falls among the counted frames.
+    {"History", {}, FrameworkTestPlugin(frameworktest::EchoProbeName)},
+    {"PrePass", {}, FrameworkTestPlugin(frameworktest::PreProbeName)},
+    {"StateWithPrePass", {}, FrameworkTestPlugin(frameworktest::StateProbeName)},
+    {"BrandKit",
+     {{"Placement", 2.0f}, {"Text_Line", 0.0f}},
+     FrameworkTestPlugin(frameworktest::BrandProbeName)},
+    {"PerfLogOffDrivenByHostTime", {}, FrameworkTestPlugin(frameworktest::PerfProbeName)},
+    {"PerfLogOnDrivenByHostTime", {}, FrameworkTestPlugin(frameworktest::PerfProbeName), true},
 };
 
 // A picture with an edge that moves by a pixel per frame, so that every field has work to do.
@@ -64,7 +89,11 @@ protected:
         GLTest::SetUp();
         ASSERT_TRUE(headless::GLCallCounter::Available())
             << "run with LD_PRELOAD naming KorvoGLCallCounter.so";
-        library.emplace(headless::PluginLibrary::Open(ShippedPluginPath));
+        if (GetParam().perfLog)
+            perfLog.emplace("FX_PERF", "1");
+        else
+            perfLog.emplace("FX_PERF");
+        library.emplace(headless::PluginLibrary::Open(GetParam().plugin));
         ASSERT_EQ(library->Call(FF_INITIALISE_V2), FF_SUCCESS);
         framebuffer = headless::HostFramebuffer::Create(Width, Height);
         input = headless::InputTexture::Create(MovingEdge(Width, Height, 0));
@@ -110,6 +139,13 @@ protected:
     static constexpr uint32_t Width = 64;
     static constexpr uint32_t Height = 36;
 
+    // The log's folders point nowhere, so that a marker file of the user running the tests
+    // cannot switch it on.
+    const ScopedEnvironmentVariable home{"HOME", "/nonexistent/korvo-steady-frame"};
+    const ScopedEnvironmentVariable configHome{"XDG_CONFIG_HOME"};
+    const ScopedEnvironmentVariable oneDrive{"OneDrive"};
+    const ScopedEnvironmentVariable publicFolder{"PUBLIC"};
+    std::optional<ScopedEnvironmentVariable> perfLog;
     std::optional<headless::PluginLibrary> library;
     headless::HostFramebuffer framebuffer;
     headless::InputTexture input;
@@ -120,16 +156,30 @@ TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsS
     for (const auto& [name, value] : GetParam().settings)
         ASSERT_EQ(library->SetParameterValue(instance, IndexOf(name), value), FF_SUCCESS);
     int frame = 0;
-    // Targets and the programs compiled on first use come with the first frames.
-    for (; frame < WarmupFrames; ++frame)
-        Frame(frame, nullptr);
-
+    // Targets and the programs compiled on first use come with the first frames; the
+    // performance log makes its queries there too, and only when it is on.
     headless::GLCallCounter counter;
+    std::map<std::string, unsigned long> firstFrames;
+    for (; frame < WarmupFrames; ++frame) {
+        Frame(frame, &counter);
+        for (const auto& [function, calls] : counter.Counts())
+            firstFrames[function] += calls;
+    }
+    EXPECT_EQ(firstFrames.count("glQueryCounter") != 0, GetParam().perfLog);
+    // Eight query objects in one call when it is on, for the life of the instance.
+    EXPECT_EQ(firstFrames["glGenQueries"], GetParam().perfLog ? 1u : 0u);
+
     std::map<std::string, unsigned long> counts;
     for (int counted = 0; counted < CountedFrames; ++counted, ++frame) {
         Frame(frame, &counter);
         for (const auto& [function, calls] : counter.Counts())
             counts[function] += calls;
+    }
+    if (GetParam().perfLog) {
+        // Two stamps a frame while a pair is free.
+        EXPECT_GT(counts["glQueryCounter"], 0u);
+        for (const std::string& function : PerfLogCalls)
+            counts.erase(function);
     }
     const std::map<std::string, unsigned long> expected = {
         {"glGetIntegerv", StateQueriesPerFrame * CountedFrames}};

@@ -1,0 +1,12 @@
+#include "SiblingPassInputs.h"
+
+namespace fx {
+
+void SetSiblingUniforms(const SiblingPassInputs& inputs, ffglex::GpuProgram& program) {
+    inputs.plugin.UploadFrameUniforms(program);
+    program.SetUniform2f("maxUV", inputs.picture.maxU, inputs.picture.maxV);
+    program.SetUniform2f("fieldTexel", inputs.fieldTexelX, inputs.fieldTexelY);
+    program.SetUniform1f("beatClock", inputs.beatClock);
+}
+
+} // namespace fx
