@@ -1,5 +1,5 @@
-// Image files: PNG in and out, JPEG in. Every failure throws std::runtime_error naming the file
-// and the reason.
+// Image files: PNG in and out, JPEG in; through libpng and TurboJPEG on Linux, the stb codecs on
+// Windows. Every failure throws std::runtime_error naming the file and the reason.
 #pragma once
 
 #include "Image.h"

@@ -2,29 +2,10 @@
 
 #include "CallEncoding.h"
 
-#include <dlfcn.h>
-
-#include <stdexcept>
 #include <utility>
 
 namespace headless {
 namespace {
-
-std::string LastDlError() {
-    const char* error = dlerror();
-    return error != nullptr ? error : "unknown dynamic loader error";
-}
-
-void* Symbol(void* handle, const std::string& path, const char* name) {
-    dlerror();
-    void* symbol = dlsym(handle, name);
-    if (symbol == nullptr) {
-        const std::string reason = LastDlError();
-        dlclose(handle);
-        throw std::runtime_error(path + ": missing export " + name + ": " + reason);
-    }
-    return symbol;
-}
 
 std::optional<uint32_t> NumberOrNothing(FFAnswer answer) {
     if (answer == FF_FAIL)
@@ -35,39 +16,24 @@ std::optional<uint32_t> NumberOrNothing(FFAnswer answer) {
 } // namespace
 
 PluginLibrary PluginLibrary::Open(const std::string& path) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        throw std::runtime_error("dlopen failed: " + LastDlError());
-    const auto plugMain = reinterpret_cast<FFPlugMainFunction>(Symbol(handle, path, "plugMain"));
+    PluginModule module = PluginModule::Open(path);
+    const auto plugMain = reinterpret_cast<FFPlugMainFunction>(module.Export("plugMain"));
     const auto setLogCallback =
-        reinterpret_cast<FFSetLogCallbackFunction>(Symbol(handle, path, "SetLogCallback"));
-    return PluginLibrary(path, handle, plugMain, setLogCallback);
+        reinterpret_cast<FFSetLogCallbackFunction>(module.Export("SetLogCallback"));
+    return PluginLibrary(std::move(module), plugMain, setLogCallback);
 }
 
-PluginLibrary::PluginLibrary(std::string path, void* handle, FFPlugMainFunction plugMain,
+PluginLibrary::PluginLibrary(PluginModule module, FFPlugMainFunction plugMain,
                              FFSetLogCallbackFunction setLogCallback)
-    : path(std::move(path)), handle(handle), plugMain(plugMain), setLogCallback(setLogCallback) {}
-
-PluginLibrary::PluginLibrary(PluginLibrary&& other) noexcept
-    : path(std::move(other.path)), handle(std::exchange(other.handle, nullptr)),
-      plugMain(std::exchange(other.plugMain, nullptr)),
-      setLogCallback(std::exchange(other.setLogCallback, nullptr)) {}
-
-PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
-    std::swap(path, other.path);
-    std::swap(handle, other.handle);
-    std::swap(plugMain, other.plugMain);
-    std::swap(setLogCallback, other.setLogCallback);
-    return *this;
-}
-
-PluginLibrary::~PluginLibrary() {
-    if (handle != nullptr)
-        dlclose(handle);
-}
+    : module(std::move(module)), plugMain(plugMain), setLogCallback(setLogCallback) {}
 
 FFAnswer PluginLibrary::Call(uint32_t code, uint64_t input, void* instance) const {
-    return plugMain(code, input, instance);
+    if (watcher == nullptr)
+        return plugMain(code, input, instance);
+    watcher->Before(code);
+    const FFAnswer answer = plugMain(code, input, instance);
+    watcher->After(code);
+    return answer;
 }
 
 void PluginLibrary::SetLogCallback(FFLogCallback callback) const {

@@ -1,9 +1,10 @@
-// A plugin module loaded the way a host loads it: dlopen with RTLD_NOW | RTLD_LOCAL and the two
-// exported functions, plus typed forms of the function codes a host uses most.
+// A plugin module loaded the way a host loads it (PluginModule) with its two exported functions,
+// plus typed forms of the function codes a host uses most.
 #pragma once
 
 #include "CallEncoding.h"
 #include "FFGLTypes.h"
+#include "PluginModule.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,20 +12,32 @@
 
 namespace headless {
 
+// Told about every call into a plugin, just before and just after it.
+class CallWatcher {
+public:
+    virtual ~CallWatcher() = default;
+    virtual void Before(uint32_t code) = 0;
+    virtual void After(uint32_t code) = 0;
+};
+
 class PluginLibrary {
 public:
-    // Throws std::runtime_error with dlerror's text when the module cannot be loaded or lacks
-    // one of the two exports.
+    // Throws std::runtime_error with the loader's reason when the module cannot be loaded or
+    // lacks one of the two exports.
     static PluginLibrary Open(const std::string& path);
 
-    PluginLibrary(PluginLibrary&& other) noexcept;
-    PluginLibrary& operator=(PluginLibrary&& other) noexcept;
+    PluginLibrary(PluginLibrary&& other) noexcept = default;
+    PluginLibrary& operator=(PluginLibrary&& other) noexcept = default;
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
-    // Closes the handle; the module (and its process-wide state) goes away with the last one.
-    ~PluginLibrary();
+    // Closes the module; it (and its process-wide state) goes away with the last handle.
+    ~PluginLibrary() = default;
 
-    const std::string& Path() const { return path; }
+    const std::string& Path() const { return module.Path(); }
+
+    // Every later call, through this object or a session of it, is reported to the watcher
+    // (null: none). The watcher must outlive those calls.
+    void Watch(CallWatcher* callWatcher) { watcher = callWatcher; }
 
     FFAnswer Call(uint32_t code, uint64_t input = 0, void* instance = nullptr) const;
     // For codes whose input is a host structure.
@@ -51,13 +64,13 @@ public:
     FFResult ProcessOpenGL(void* instance, const ProcessOpenGLStruct& request) const;
 
 private:
-    PluginLibrary(std::string path, void* handle, FFPlugMainFunction plugMain,
+    PluginLibrary(PluginModule module, FFPlugMainFunction plugMain,
                   FFSetLogCallbackFunction setLogCallback);
 
-    std::string path;
-    void* handle = nullptr;
+    PluginModule module;
     FFPlugMainFunction plugMain = nullptr;
     FFSetLogCallbackFunction setLogCallback = nullptr;
+    CallWatcher* watcher = nullptr;
 };
 
 } // namespace headless

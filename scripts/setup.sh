@@ -6,33 +6,18 @@
 #   bash scripts/setup.sh [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
 
 packages=(
     cmake g++ make binutils pkg-config
     libglew-dev libgl-dev libegl-dev libglx-dev libx11-dev
     libegl-mesa0 libgl1-mesa-dri
     libgtest-dev glslang-tools
-    libpng-dev libturbojpeg0-dev nlohmann-json3-dev
+    libpng-dev libturbojpeg0-dev libstb-dev nlohmann-json3-dev
     ffmpeg
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if ((EUID != 0)); then
-        sudo_cmd=(sudo)
-    fi
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
-        "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 targets=()

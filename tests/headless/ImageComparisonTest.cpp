@@ -71,6 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"OtherSize", Image(4, 3, grey), {255, 255.0}, false}),
     [](const ::testing::TestParamInfo<ComparisonCase>& info) { return info.param.name; });
 
+TEST(ImageDifferenceTest, LocatesTheLargestDifferenceAndAveragesOverEveryChannel) {
+    Image actual = GreyWithOnePixel({100, 100, 93, 255});
+    actual.SetPixel(0, 3, Rgba8{100, 100, 100, 251});
+    const headless::ImageDifference difference =
+        headless::MeasureDifference(actual, Image(4, 4, grey));
+    EXPECT_EQ(difference.largest, 7);
+    EXPECT_EQ(difference.largestX, 2u);
+    EXPECT_EQ(difference.largestY, 1u);
+    EXPECT_DOUBLE_EQ(difference.mean, 11.0 / 64.0);
+    EXPECT_TRUE(difference.Within({7, 11.0 / 64.0}));
+    EXPECT_FALSE(difference.Within({6, 1.0}));
+}
+
 TEST(ImageComparisonArtifactTest, FailureLeavesBothPicturesAndSaysWhere) {
     const Image expected(3, 2, grey);
     const Image actual = Image(3, 2, Rgba8{0, 0, 0, 255});

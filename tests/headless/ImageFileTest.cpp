@@ -1,12 +1,12 @@
 #include "ImageFile.h"
 #include "ImageComparison.h"
 #include "ScratchFolder.h"
+#include "TwoBandJpeg.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +19,7 @@ namespace {
 
 using headless::Image;
 using headless::Rgba8;
+using headlesstest::TwoBandJpeg;
 
 class ImageFileTest : public ::testing::Test {
 protected:
@@ -32,26 +33,6 @@ protected:
 
     testsupport::ScratchFolder directory;
 };
-
-// Top half white, bottom half black, encoded top row first as every JPEG is.
-std::vector<unsigned char> TwoBandJpeg(int width, int height) {
-    std::vector<unsigned char> rgb(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                rgb[(size_t(y) * width + x) * 3 + c] = y < height / 2 ? 255 : 0;
-    tjhandle encoder = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const int result = tjCompress2(encoder, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size,
-                                   TJSAMP_444, 100, 0);
-    std::vector<unsigned char> bytes;
-    if (result == 0)
-        bytes.assign(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(encoder);
-    return bytes;
-}
 
 TEST_F(ImageFileTest, PngRoundTripKeepsEveryByte) {
     Image picture(5, 3);

@@ -4,6 +4,7 @@
 #include "InputTexture.h"
 #include "PluginLibrary.h"
 #include "PluginSession.h"
+#include "StateCheckingWatcher.h"
 #include "TestPluginProtocol.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,5 +100,84 @@ TEST_F(PluginSessionGLTest, RefusedInstantiationThrowsNamingThePlugin) {
     }
     unsetenv(testplugin::ThrowInVariable);
 }
+
+// Logs every call the library reports, in order.
+class RecordingWatcher : public headless::CallWatcher {
+public:
+    void Before(uint32_t code) override { calls.push_back("before " + std::to_string(code)); }
+    void After(uint32_t code) override { calls.push_back("after " + std::to_string(code)); }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(PluginSessionGLTest, WatcherSeesLibraryAndSessionCallsInOrder) {
+    RecordingWatcher watcher;
+    library->Watch(&watcher);
+    library->Call(FF_GET_INFO);
+    PluginSession session = PluginSession::Instantiate(*library, Viewport);
+    session.ProcessFrame({&input}, target);
+    session.Deinstantiate();
+    library->Watch(nullptr);
+    library->Call(FF_GET_INFO);
+
+    const std::vector<std::string> expected = {"before 0",  "after 0",  "before 18", "after 18",
+                                               "before 17", "after 17", "before 19", "after 19"};
+    EXPECT_EQ(watcher.calls, expected);
+}
+
+struct WatchCase {
+    const char* name;
+    bool leakBlend;
+    // A texture name that does not exist makes the probe's own GL call fail.
+    bool unknownInputTexture;
+    // Each finding must start with the one at its position.
+    std::vector<std::string> findingStarts;
+};
+
+// Names the case in failure messages.
+void PrintTo(const WatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StateCheckingWatcherGLTest : public PluginSessionGLTest,
+                                   public ::testing::WithParamInterface<WatchCase> {};
+
+TEST_P(StateCheckingWatcherGLTest, ReportsWhatEachCallLeftBehind) {
+    const WatchCase& c = GetParam();
+    headless::StateCheckingWatcher watcher(Context().DebugMessages());
+    library->Watch(&watcher);
+    PluginSession session = PluginSession::Instantiate(*library, Viewport);
+    session.SetParameter(testplugin::ProbeLeakBlend, c.leakBlend ? 1.0f : 0.0f);
+    FFGLTextureStruct description = input.Description();
+    if (c.unknownInputTexture)
+        description.Handle = 0x7FFF;
+    FFGLTextureStruct* inputs[] = {&description};
+    ProcessOpenGLStruct request{1, inputs, target.Name()};
+    target.Bind();
+    session.Call(FF_PROCESS_OPENGL, &request);
+    glDisable(GL_BLEND);
+    session.Deinstantiate();
+    library->Watch(nullptr);
+    const std::vector<std::string> findings = watcher.Findings();
+    // The errors are wanted here; they must not fail the test.
+    Context().DebugMessages().Clear();
+
+    EXPECT_EQ(watcher.CallsChecked(), 4u);
+    ASSERT_EQ(findings.size(), c.findingStarts.size()) << ::testing::PrintToString(findings);
+    for (size_t i = 0; i < c.findingStarts.size(); ++i)
+        EXPECT_EQ(findings[i].rfind(c.findingStarts[i], 0), 0u) << findings[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateCheckingWatcherGLTest,
+    ::testing::Values(WatchCase{"CleanCalls", false, false, {}},
+                      WatchCase{"StateLeftChanged", true, false, {"code 17: blend: off -> on"}},
+                      // Attaching the unknown texture fails, and so does the blit from the
+                      // incomplete framebuffer.
+                      WatchCase{"GLErrorsInsideTheCall",
+                                false,
+                                true,
+                                {"code 17: GL error: ", "code 17: GL error: "}}),
+    [](const ::testing::TestParamInfo<WatchCase>& info) { return info.param.name; });
 
 } // namespace

@@ -2,10 +2,8 @@
 
 #include "ImageFile.h"
 
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <sstream>
 
 namespace testsupport {
 namespace {
@@ -44,34 +42,12 @@ std::string WriteArtifacts(const headless::Image& actual, const headless::Image&
 ::testing::AssertionResult ImagesMatch(const headless::Image& actual,
                                        const headless::Image& expected, ImageTolerance tolerance,
                                        const std::string& label) {
-    std::ostringstream failure;
-    if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
-        failure << label << ": size " << actual.Width() << "x" << actual.Height() << ", expected "
-                << expected.Width() << "x" << expected.Height();
-    } else {
-        int largest = 0;
-        size_t largestAt = 0;
-        double sum = 0.0;
-        for (size_t i = 0; i < actual.ByteSize(); ++i) {
-            const int difference = std::abs(int{actual.Data()[i]} - int{expected.Data()[i]});
-            sum += difference;
-            if (difference > largest) {
-                largest = difference;
-                largestAt = i;
-            }
-        }
-        const double mean = actual.ByteSize() != 0 ? sum / double(actual.ByteSize()) : 0.0;
-        if (largest <= tolerance.largestChannelDifference &&
-            mean <= tolerance.meanChannelDifference)
-            return ::testing::AssertionSuccess();
-        const size_t pixel = largestAt / 4;
-        failure << label << ": largest channel difference " << largest << " (allowed "
-                << tolerance.largestChannelDifference << ") at x " << pixel % actual.Width()
-                << ", y " << pixel / actual.Width() << " from the bottom; mean " << mean
-                << " (allowed " << tolerance.meanChannelDifference << ")";
-    }
-    failure << "; " << WriteArtifacts(actual, expected, label);
-    return ::testing::AssertionFailure() << failure.str();
+    const headless::ImageDifference difference = headless::MeasureDifference(actual, expected);
+    if (difference.Within(tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << label << ": " << headless::Describe(difference, tolerance, actual, expected) << "; "
+           << WriteArtifacts(actual, expected, label);
 }
 
 } // namespace testsupport

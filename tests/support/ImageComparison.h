@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Image.h"
+#include "ImageDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,7 @@ namespace testsupport {
 
 // Differences are in 8-bit channel steps (0..255). Each call states its own limits, with a
 // comment naming what forced them.
-struct ImageTolerance {
-    int largestChannelDifference = 0;
-    double meanChannelDifference = 0.0;
-};
+using ImageTolerance = headless::ImageTolerance;
 
 // label tells the comparisons of one test apart in the artifact names.
 ::testing::AssertionResult ImagesMatch(const headless::Image& actual,
