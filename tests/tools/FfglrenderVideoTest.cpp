@@ -49,29 +49,50 @@ TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
               "width=24\nheight=16\navg_frame_rate=25/1\nnb_read_frames=4\n");
 }
 
+// The loudest sample of the output's audio from start for a while, in dB; ffmpeg says
+// "-inf" for digital silence, which reads as a very low number.
+double LoudestDecibels(const std::string& path, const std::string& start) {
+    const ChildRun measured =
+        RunChild({"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-ss", start, "-t", "0.3", "-i",
+                  path, "-map", "0:a", "-af", "volumedetect", "-f", "null", "-"},
+                 toolsupport::ChildProcess::Output::PipeWithErrors);
+    const size_t at = measured.output.find("max_volume: ");
+    if (measured.exitStatus != 0 || at == std::string::npos)
+        return 0.0;
+    const std::string value = measured.output.substr(at + 12);
+    return value.rfind("-inf", 0) == 0 ? -1000.0 : std::stod(value);
+}
+
 TEST_F(FfglrenderVideoTest, NewFrameRateRetimesTheAudioWithTheVideo) {
-    // Two seconds of picture and tone; rendered at twice the rate, both last one second.
-    MakeClip(
-        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:a", "aac"},
-        "tone.mp4");
-    const ChildRun result = Run({"--fps", "20", Work("tone.mp4"), Work("fast.mp4")});
+    // Two seconds of picture; the tone sounds only in the first. Rendered at twice the rate the
+    // video lasts one second, and the tone must end half way with the frames it belonged to.
+    MakeClip({"-f", "lavfi", "-i", "aevalsrc=sin(440*2*PI*t)*lt(t\\,1):s=44100", "-t", "2", "-c:a",
+              "aac"},
+             "tone.mp4");
+    const ChildRun result = Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", "--fps", "20",
+                                 Work("tone.mp4"), Work("fast.mp4")});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
     const double video = StreamSeconds(Work("fast.mp4"), "video");
     EXPECT_NEAR(video, 1.0, 0.01);
     // Within two audio frames of 1024 samples.
     EXPECT_NEAR(StreamSeconds(Work("fast.mp4"), "audio"), video, 0.05);
+    EXPECT_GT(LoudestDecibels(Work("fast.mp4"), "0.1"), -10.0);
+    EXPECT_LT(LoudestDecibels(Work("fast.mp4"), "0.6"), -60.0);
 }
 
 TEST_F(FfglrenderVideoTest, StartAndDurationCutVideoAndAudio) {
-    MakeClip(
-        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:a", "aac"},
-        "tone.mp4");
+    MakeClip({"-f", "lavfi", "-i", "aevalsrc=sin(440*2*PI*t)*lt(t\\,1):s=44100", "-t", "2", "-c:a",
+              "aac"},
+             "tone.mp4");
     const ChildRun result = Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", "--start",
                                  "0:00.5", "--duration", "1", Work("tone.mp4"), Work("part.mp4")});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
     EXPECT_EQ(Probe(Work("part.mp4")),
               "width=32\nheight=24\navg_frame_rate=10/1\nnb_read_frames=10\n");
     EXPECT_NEAR(StreamSeconds(Work("part.mp4"), "audio"), 1.0, 0.05);
+    // The cut starts half a second into the tone, which ends after one second.
+    EXPECT_GT(LoudestDecibels(Work("part.mp4"), "0.1"), -10.0);
+    EXPECT_LT(LoudestDecibels(Work("part.mp4"), "0.6"), -60.0);
 }
 
 TEST_F(FfglrenderVideoTest, StartPastTheEndIsRefused) {
