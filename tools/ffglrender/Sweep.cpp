@@ -27,17 +27,17 @@ std::string Label(const toolsupport::ParameterInfo& parameter, float value) {
 } // namespace
 
 std::vector<SweepStep> PlanSweep(const toolsupport::ParameterCatalogue& catalogue,
-                                 const std::string& spec) {
-    const auto fail = [&spec](const std::string& reason) {
-        throw SettingError("--sweep " + spec + ": " + reason);
+                                 const std::string& request) {
+    const auto fail = [&request](const std::string& reason) {
+        throw SettingError("--sweep " + request + ": " + reason);
     };
-    const size_t equals = spec.find('=');
-    const size_t colon = spec.rfind(':');
+    const size_t equals = request.find('=');
+    const size_t colon = request.rfind(':');
     if (equals == std::string::npos || colon == std::string::npos || colon < equals)
         fail("expected NAME=A..B:N");
-    const std::string name = spec.substr(0, equals);
-    const auto range = SplitRange(spec.substr(equals + 1, colon - equals - 1));
-    const std::optional<uint64_t> count = toolsupport::ParseExact<uint64_t>(spec.substr(colon + 1));
+    const std::string name = request.substr(0, equals);
+    const auto range = SplitRange(request.substr(equals + 1, colon - equals - 1));
+    const std::optional<uint64_t> count = toolsupport::ParseExact<uint64_t>(request.substr(colon + 1));
     if (!range)
         fail("expected NAME=A..B:N");
     if (!count || *count < 2 || *count > mostSteps)

@@ -18,6 +18,6 @@ struct SweepStep {
 // Evenly spaced from A to B, both included; integer parameters are rounded. Option parameters
 // sweep element numbers and booleans 0 and 1. N is 2 to 100. Throws toolsupport::SettingError.
 std::vector<SweepStep> PlanSweep(const toolsupport::ParameterCatalogue& catalogue,
-                                 const std::string& spec);
+                                 const std::string& request);
 
 } // namespace ffglrender
