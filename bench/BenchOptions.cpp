@@ -1,11 +1,13 @@
 #include "BenchOptions.h"
 
 #include "BenchRow.h"
+#include "CommandLineParsing.h"
 #include "DefaultPlugin.h"
 #include "NumberText.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cmath>
-#include <functional>
 #include <map>
 
 namespace bench {
@@ -81,112 +83,64 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     options.baselineDirectory = KORVO_BENCH_PLUGIN_DIR;
     GivenOptions given;
 
-    using Handler = std::function<void(const std::string& option, const std::string& value)>;
-    const std::map<std::string, Handler> withValue = {
-        {"--plugin",
-         [&](auto&, auto& value) {
-             options.plugin = value;
-         }},
-        {"--baselines",
-         [&](auto&, auto& value) {
-             options.baselineDirectory = value;
-         }},
-        {"--sizes",
-         [&](auto&, auto& value) {
-             given.sizes = value;
-         }},
-        {"--seconds",
-         [&](auto& option, auto& value) {
-             options.secondsPerSize = ParseSeconds(option, value);
-         }},
-        {"--min-frames",
-         [&](auto& option, auto& value) {
-             options.minFrames = ParseCount(option, value, 1);
-         }},
-        {"--frames",
-         [&](auto& option, auto& value) {
-             given.frames = ParseCount(option, value, 1);
-         }},
-        {"--warmup",
-         [&](auto& option, auto& value) {
-             given.warmupFrames = ParseCount(option, value, 0);
-         }},
-        {"--batch",
-         [&](auto& option, auto& value) {
-             options.batch = ParseCount(option, value, 1);
-         }},
-        {"--set",
-         [&](auto&, auto& value) {
-             options.setAssignments.push_back(value);
-         }},
-        {"--case",
-         [&](auto&, auto& value) {
-             CaseSpec spec = ParseCaseSpec(value);
-             for (const CaseSpec& earlier : options.cases)
-                 if (earlier.label == spec.label)
-                     throw UsageError("--case: the label \"" + spec.label + "\" is used twice");
-             options.cases.push_back(std::move(spec));
-         }},
-        {"--input",
-         [&](auto&, auto& value) {
-             options.input = value;
-         }},
-        {"--json",
-         [&](auto&, auto& value) {
-             options.jsonPath = value;
-         }},
-        {"--pass-frames",
-         [&](auto& option, auto& value) {
-             given.passTimeFrames = ParseCount(option, value, 1);
-         }},
+    CLI::App app("ffglbench", "ffglbench");
+    app.set_help_flag();
+    std::map<std::string, std::string> texts;
+    for (const char* name : {"--plugin", "--baselines", "--sizes", "--seconds", "--min-frames",
+                             "--frames", "--warmup", "--batch", "--input", "--json",
+                             "--pass-frames"})
+        app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::vector<std::string> caseTexts;
+    std::vector<std::string> unexpected;
+    app.add_option("-s,--set", options.setAssignments)->allow_extra_args(false);
+    app.add_option("--case", caseTexts)->allow_extra_args(false);
+    app.add_flag("--quick", options.quick);
+    bool noPassTimes = false;
+    app.add_flag("--no-pass-times", noPassTimes);
+    app.add_flag("--collect-pass-times", options.collectPassTimes);
+    app.add_flag("-h,--help", options.help);
+    app.add_flag("-V,--version", options.version);
+    app.add_option("arguments", unexpected);
+    try {
+        toolsupport::ParseCommandLine(app, arguments);
+    } catch (const toolsupport::CommandLineError& error) {
+        throw UsageError(std::string(error.what()) + " (see --help)");
+    }
+    if (!unexpected.empty())
+        throw UsageError("unexpected argument \"" + unexpected.front() +
+                         "\"; ffglbench takes only options (see --help)");
+    options.passTimes = !noPassTimes;
+    const auto given_ = [&](const char* name) -> const std::string* {
+        return app.count(name) > 0 ? &texts[name] : nullptr;
     };
-    const std::map<std::string, std::function<void()>> switches = {
-        {"--quick",
-         [&] {
-             options.quick = true;
-         }},
-        {"--no-pass-times",
-         [&] {
-             options.passTimes = false;
-         }},
-        {"--collect-pass-times",
-         [&] {
-             options.collectPassTimes = true;
-         }},
-        {"--help",
-         [&] {
-             options.help = true;
-         }},
-        {"-h",
-         [&] {
-             options.help = true;
-         }},
-    };
-
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        // The renderer's short form of --set.
-        std::string option = arguments[i] == "-s" ? "--set" : arguments[i];
-        std::optional<std::string> value;
-        const size_t equals = option.find('=');
-        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = option.substr(equals + 1);
-            option.resize(equals);
-        }
-        if (const auto handler = switches.find(option); handler != switches.end()) {
-            if (value)
-                throw UsageError(option + " takes no value");
-            handler->second();
-            continue;
-        }
-        const auto handler = withValue.find(option);
-        if (handler == withValue.end())
-            throw UsageError("unknown option \"" + arguments[i] + "\" (see --help)");
-        if (!value) {
-            if (i + 1 == arguments.size())
-                throw UsageError(option + " needs a value");
-            value = arguments[++i];
-        }
-        handler->second(option, *value);
+    if (const std::string* value = given_("--plugin"))
+        options.plugin = *value;
+    if (const std::string* value = given_("--baselines"))
+        options.baselineDirectory = *value;
+    if (const std::string* value = given_("--sizes"))
+        given.sizes = *value;
+    if (const std::string* value = given_("--seconds"))
+        options.secondsPerSize = ParseSeconds("--seconds", *value);
+    if (const std::string* value = given_("--min-frames"))
+        options.minFrames = ParseCount("--min-frames", *value, 1);
+    if (const std::string* value = given_("--frames"))
+        given.frames = ParseCount("--frames", *value, 1);
+    if (const std::string* value = given_("--warmup"))
+        given.warmupFrames = ParseCount("--warmup", *value, 0);
+    if (const std::string* value = given_("--batch"))
+        options.batch = ParseCount("--batch", *value, 1);
+    if (const std::string* value = given_("--input"))
+        options.input = *value;
+    if (const std::string* value = given_("--json"))
+        options.jsonPath = *value;
+    if (const std::string* value = given_("--pass-frames"))
+        given.passTimeFrames = ParseCount("--pass-frames", *value, 1);
+    for (const std::string& text : caseTexts) {
+        CaseSpec spec = ParseCaseSpec(text);
+        for (const CaseSpec& earlier : options.cases)
+            if (earlier.label == spec.label)
+                throw UsageError("--case: the label \"" + spec.label + "\" is used twice");
+        options.cases.push_back(std::move(spec));
     }
 
     try {
@@ -226,13 +180,18 @@ passthrough effect and a bare one-pass engraving), at several frame sizes.
                           adds a row LABEL with these settings (repeatable)
   --input FILE            PNG or JPEG input, resized to each frame size (default: a generated
                           test pattern with colour gradients and alpha)
-  --json PATH             also writes the figures as JSON to PATH; "-" writes JSON to standard
-                          output and moves the table to standard error
+  --json PATH             also writes the figures as JSON to PATH (its folder must exist; that
+                          is checked before the run); "-" writes JSON to standard output and
+                          moves the table to standard error
   --no-pass-times         skips collecting the plugin's own per-stage GPU times
   --pass-frames N         frames per row and size while collecting them (default 60; the
                           plugin reports the mean of every 30)
   --quick                 smoke run: 64x36, 5 frames, 1 warm-up frame (explicit options win)
   -h, --help              this text
+  -V, --version           the version
+
+Exit status: 0 ok; 1 failure, a --json file that cannot be written included; 2 bad command
+line or setting.
 )";
 }
 

@@ -50,6 +50,7 @@ struct BenchOptions {
     // every 30 frames.
     int passTimeFrames = 60;
     bool help = false;
+    bool version = false;
     // The process is the pass-time collector that the benchmark starts; not for users.
     bool collectPassTimes = false;
 };

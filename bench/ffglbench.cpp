@@ -13,11 +13,17 @@
 #include "ResultJson.h"
 #include "ResultTable.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -32,6 +38,22 @@ void AddPassTimes(BenchReport& report, const PassTimeCollection& collection) {
     for (size_t size = 0; size < report.sizes.size(); ++size)
         for (size_t row = 0; row < report.rows.size(); ++row)
             report.sizes[size].rows[row].passTimes = collection.times[row][size];
+}
+
+std::optional<std::string> JsonPathProblem(const BenchOptions& options) {
+    if (!options.jsonPath || *options.jsonPath == "-")
+        return std::nullopt;
+    const std::filesystem::path path(*options.jsonPath);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return "--json " + path.string() + " is a folder; name a file";
+    if (!std::filesystem::is_directory(folder, error))
+        return "--json " + path.string() + ": no such folder: " + folder.string();
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "--json " + path.string() + ": cannot write into " + folder.string() + ": " +
+               std::strerror(errno);
+    return std::nullopt;
 }
 
 void WriteJsonFile(const BenchReport& report, const std::string& path) {
@@ -103,6 +125,15 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << bench::UsageText();
         return 0;
+    }
+    if (options.version) {
+        std::cout << "ffglbench " << KORVO_VERSION << '\n';
+        return 0;
+    }
+    // A full run takes minutes; a report that cannot be written should not wait for its end.
+    if (const std::optional<std::string> problem = JsonPathProblem(options)) {
+        std::fprintf(stderr, "ffglbench: %s\n", problem->c_str());
+        return 1;
     }
     // Read by Mesa when the context is made: first-frame costs include real compilation unless
     // the user asks for the cache.

@@ -24,12 +24,14 @@ ImageFileType DetectImageFileType(const std::filesystem::path& path) {
     return ImageFileType::Other;
 }
 
-Image ReadImage(const std::filesystem::path& path) {
+Image ReadImage(const std::filesystem::path& path, std::string* damage) {
     switch (DetectImageFileType(path)) {
     case ImageFileType::Png:
+        if (damage != nullptr)
+            damage->clear();
         return ReadPng(path);
     case ImageFileType::Jpeg:
-        return ReadJpeg(path);
+        return ReadJpeg(path, damage);
     case ImageFileType::Other:
         break;
     }

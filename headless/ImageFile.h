@@ -5,19 +5,28 @@
 #include "Image.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace headless {
 
+// Any PNG: palette, grey, with or without alpha, 8 or 16 bits per channel. A file without a
+// gamma chunk is taken as sRGB whatever its bit depth, so 16-bit samples are scaled to 8 bits,
+// not read as linear light; a file with one is converted to sRGB.
 Image ReadPng(const std::filesystem::path& path);
 void WritePng(const Image& image, const std::filesystem::path& path);
-Image ReadJpeg(const std::filesystem::path& path);
+// The PNG file's bytes.
+std::vector<unsigned char> EncodePng(const Image& image);
+// damage, when given, receives the decoder's warning for a damaged file that still decodes (a
+// truncated one is filled with grey), and is cleared otherwise.
+Image ReadJpeg(const std::filesystem::path& path, std::string* damage = nullptr);
 
 enum class ImageFileType { Png, Jpeg, Other };
 
 // Told by the file's first bytes rather than its name.
 ImageFileType DetectImageFileType(const std::filesystem::path& path);
 
-// PNG or JPEG, told apart by DetectImageFileType.
-Image ReadImage(const std::filesystem::path& path);
+// PNG or JPEG, told apart by DetectImageFileType; damage as for ReadJpeg.
+Image ReadImage(const std::filesystem::path& path, std::string* damage = nullptr);
 
 } // namespace headless

@@ -6,7 +6,10 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,21 +26,87 @@ struct JpegHandleDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// libpng's reading structures, with its errors and warnings kept as text rather than printed.
+struct PngReader {
+    explicit PngReader(const std::filesystem::path& path) {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &OnError, &OnWarning);
+        if (png != nullptr)
+            info = png_create_info_struct(png);
+        if (png == nullptr || info == nullptr) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            FailImageFile(path, "cannot start the PNG decoder");
+        }
+    }
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    static void OnError(png_structp png, png_const_charp text) {
+        static_cast<PngReader*>(png_get_error_ptr(png))->message = text;
+        png_longjmp(png, 1);
+    }
+    static void OnWarning(png_structp, png_const_charp) {}
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string message;
+};
+
+// libpng reports an error by a long jump back to its setjmp, which must skip no destructor: these
+// two functions own nothing and answer false after an error.
+bool ReadPngHeader(PngReader& reader, FILE* file, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(reader.png)) != 0)
+        return false;
+    png_init_io(reader.png, file);
+    png_read_info(reader.png, reader.info);
+    png_set_expand(reader.png);
+    png_set_scale_16(reader.png);
+    png_set_gray_to_rgb(reader.png);
+    png_set_add_alpha(reader.png, 0xFF, PNG_FILLER_AFTER);
+    // sRGB unless the file says otherwise, for 16-bit files too.
+    double fileGamma = PNG_DEFAULT_sRGB;
+    png_get_gAMA(reader.png, reader.info, &fileGamma);
+    png_set_gamma(reader.png, PNG_DEFAULT_sRGB, fileGamma);
+    png_set_interlace_handling(reader.png);
+    png_read_update_info(reader.png, reader.info);
+    width = png_get_image_width(reader.png, reader.info);
+    height = png_get_image_height(reader.png, reader.info);
+    if (png_get_rowbytes(reader.png, reader.info) == size_t{width} * 4)
+        return true;
+    reader.message = "the expanded rows are not 8-bit RGBA";
+    return false;
+}
+
+bool ReadPngRows(PngReader& reader, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(reader.png)) != 0)
+        return false;
+    png_read_image(reader.png, rows);
+    png_read_end(reader.png, nullptr);
+    return true;
+}
+
 } // namespace
 
 Image ReadPng(const std::filesystem::path& path) {
-    png_image description{};
-    description.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&description, path.c_str()))
-        FailImageFile(path, std::string("not a readable PNG: ") + description.message);
-    description.format = PNG_FORMAT_RGBA;
-    Image image(description.width, description.height);
-    if (!png_image_finish_read(&description, nullptr, image.Data(), BottomUpStride(description),
-                               nullptr)) {
-        const std::string reason = description.message;
-        png_image_free(&description);
-        FailImageFile(path, "PNG decoding failed: " + reason);
-    }
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        FailImageFile(path, "cannot open the file");
+    PngReader reader(path);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    if (!ReadPngHeader(reader, file.get(), width, height))
+        FailImageFile(path, "not a readable PNG: " + reader.message);
+    Image image(width, height);
+    // Image rows run from the bottom, file rows from the top.
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 row = 0; row < height; ++row)
+        rows[row] = image.Data() + size_t{height - 1 - row} * image.RowBytes();
+    if (!ReadPngRows(reader, rows.data()))
+        FailImageFile(path, "PNG decoding failed: " + reader.message);
     return image;
 }
 
@@ -54,12 +123,33 @@ void WritePng(const Image& image, const std::filesystem::path& path) {
         FailImageFile(path, std::string("PNG writing failed: ") + description.message);
 }
 
-Image ReadJpeg(const std::filesystem::path& path) {
+std::vector<unsigned char> EncodePng(const Image& image) {
+    if (image.Empty())
+        throw std::runtime_error("cannot encode an empty image as PNG");
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    description.width = image.Width();
+    description.height = image.Height();
+    description.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // The first call measures, the second writes.
+    if (png_image_write_to_memory(&description, nullptr, &size, 0, image.Data(),
+                                  BottomUpStride(description), nullptr)) {
+        std::vector<unsigned char> bytes(size);
+        if (png_image_write_to_memory(&description, bytes.data(), &size, 0, image.Data(),
+                                      BottomUpStride(description), nullptr)) {
+            bytes.resize(size);
+            return bytes;
+        }
+    }
+    throw std::runtime_error(std::string("PNG encoding failed: ") + description.message);
+}
+
+Image ReadJpeg(const std::filesystem::path& path, std::string* damage) {
     const std::vector<unsigned char> bytes = ReadFileBytes(path);
     std::unique_ptr<void, JpegHandleDeleter> decoder(tjInitDecompress());
     if (!decoder)
-        FailImageFile(path,
-                      std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
+        FailImageFile(path, std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
     int width = 0;
     int height = 0;
     int subsampling = 0;
@@ -68,11 +158,16 @@ Image ReadJpeg(const std::filesystem::path& path) {
                             &subsampling, &colourSpace) != 0)
         FailImageFile(path, std::string("not a readable JPEG: ") + tjGetErrorStr2(decoder.get()));
     Image image(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    // A warning (a slightly damaged stream that still decodes) keeps the picture.
+    if (damage != nullptr)
+        damage->clear();
+    // A warning (a damaged stream that still decodes) keeps the picture.
     if (tjDecompress2(decoder.get(), bytes.data(), bytes.size(), image.Data(), width, 0, height,
-                      TJPF_RGBA, TJFLAG_BOTTOMUP) != 0 &&
-        tjGetErrorCode(decoder.get()) == TJERR_FATAL)
-        FailImageFile(path, std::string("JPEG decoding failed: ") + tjGetErrorStr2(decoder.get()));
+                      TJPF_RGBA, TJFLAG_BOTTOMUP) != 0) {
+        if (tjGetErrorCode(decoder.get()) == TJERR_FATAL)
+            FailImageFile(path, std::string("JPEG decoding failed: ") + tjGetErrorStr2(decoder.get()));
+        if (damage != nullptr)
+            *damage = tjGetErrorStr2(decoder.get());
+    }
     return image;
 }
 

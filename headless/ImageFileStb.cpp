@@ -17,9 +17,12 @@ void WritePng(const Image& image, const std::filesystem::path& path) {
     stbimage::WritePng(image, path);
 }
 
-Image ReadJpeg(const std::filesystem::path& path) {
+// stb tells no damage apart from failure.
+Image ReadJpeg(const std::filesystem::path& path, std::string* damage) {
     if (DetectImageFileType(path) != ImageFileType::Jpeg)
         FailImageFile(path, "not a readable JPEG: no JPEG marker");
+    if (damage != nullptr)
+        damage->clear();
     return stbimage::Read(path);
 }
 

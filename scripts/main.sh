@@ -8,5 +8,6 @@ bash scripts/setup.sh KorvoiVura ffglrender
 export MESA_SHADER_CACHE_DISABLE=true
 build/tools/ffglrender/ffglrender --list-params
 echo
-build/tools/ffglrender/ffglrender media/astronaut.png media/astronaut-engraved.png
+# -y: a run after the first replaces the picture, with the same bytes.
+build/tools/ffglrender/ffglrender -y media/astronaut.png media/astronaut-engraved.png
 echo "Wrote media/astronaut-engraved.png"

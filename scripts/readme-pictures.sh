@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Renders the pictures README shows, with the renderer of an existing build (run scripts/main.sh
-# first). Grain follows the clock, so each run differs slightly in its noise.
+# first). Grain follows the plugin's clock, which ffglrender runs on the host time, so every run
+# gives the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export MESA_SHADER_CACHE_DISABLE=true
-render=build/tools/ffglrender/ffglrender
+render=(build/tools/ffglrender/ffglrender -y)
 out=docs/images
 mkdir -p "$out"
 
-"$render" media/astronaut.png "$out/astronaut-engraved.png"
-"$render" --set Lines=60 --set Angle=45 media/astronaut.png "$out/astronaut-coarse-45.png"
-"$render" --set Invert=on --set Lines=90 --set Grain=0 media/astronaut.png \
+"${render[@]}" media/astronaut.png "$out/astronaut-engraved.png"
+"${render[@]}" --set Lines=60 --set Angle=45 media/astronaut.png "$out/astronaut-coarse-45.png"
+"${render[@]}" --set Invert=on --set Lines=90 --set Grain=0 media/astronaut.png \
     "$out/astronaut-inverted.png"
-"$render" --set Contrast=1 --set Angle=90 --set Mix=0.6 media/astronaut.png \
+"${render[@]}" --set Contrast=1 --set Angle=90 --set Mix=0.6 media/astronaut.png \
     "$out/astronaut-mix.png"
 
 # Motion reveal on hand-held footage: the source frame beside the engraved one, which shows the
@@ -20,7 +21,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ffmpeg -v error -i media/cockatoo-640x360.mp4 -frames:v 50 "$work/in_%03d.png"
-"$render" --fps 20 --set Motion_Mode=Motion --set Lines=90 "$work/in_%03d.png" "$work/out_%03d.png"
+"${render[@]}" --fps 20 --set Motion_Mode=Motion --set Lines=90 "$work/in_%03d.png" "$work/out_%03d.png"
 ffmpeg -v error -y -i "$work/in_040.png" -i "$work/out_040.png" -filter_complex hstack \
     "$out/cockatoo-motion-reveal.png"
 
@@ -35,7 +36,7 @@ materials=("Fragment" "Solid" "Leaf Paper" "Water" "Viscous" "Gas Fire" "Light" 
     "Sand Dust" "Digital")
 tiles=()
 for index in "${!materials[@]}"; do
-    "$render" --fps 30 --set Scope=Person --set Debris=1 --set "Material=${materials[$index]}" \
+    "${render[@]}" --fps 30 --set Scope=Person --set Debris=1 --set "Material=${materials[$index]}" \
         --set Inertia=0 --set Lines=60 "$work/figure_%03d.png" "$work/material${index}_%03d.png"
     tiles+=(-i "$work/material${index}_020.png")
 done
@@ -48,7 +49,7 @@ ffmpeg -v error -y -f lavfi -i "color=c=0x303840:s=1600x360" "${tiles[@]}" -filt
 ffmpeg -v error -i media/cockatoo-640x360.mp4 \
     -vf "select=between(n\,100\,139),format=rgba,lumakey=threshold=0:tolerance=0.5:softness=0.1" \
     -vsync 0 -start_number 1 "$work/keyed_%03d.png"
-"$render" --fps 20 --set Scope=Person --set Material=Sparks --set Debris=1 --set Lines=90 \
+"${render[@]}" --fps 20 --set Scope=Person --set Material=Sparks --set Debris=1 --set Lines=90 \
     "$work/keyed_%03d.png" "$work/sparks_%03d.png"
 ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.png" \
     -i "$work/sparks_030.png" -filter_complex "[0][1]overlay[in];[0][2]overlay[out];[in][out]hstack" \

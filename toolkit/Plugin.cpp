@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace ffglqs {
@@ -21,6 +23,14 @@ int64_t WallClockNanoseconds() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
 }
+
+// FX_HOST_CLOCK=1, read once when the library is loaded, makes time and deltaTime follow the host
+// time of FF_SET_TIME instead of the wall clock, so that an offline render gives the same
+// pictures every run. A live host leaves it unset.
+const bool followsHostClock = [] {
+    const char* value = std::getenv("FX_HOST_CLOCK");
+    return value != nullptr && std::string_view(value) == "1";
+}();
 
 template <typename Derived>
 std::shared_ptr<Derived> FindAs(const ParamList& params, std::string_view name) {
@@ -243,8 +253,10 @@ void Plugin::SetVertexSource(std::string_view source) {
 
 void Plugin::AdvanceClock() {
     ++frame;
-    const int64_t elapsed = WallClockNanoseconds() - startTime;
-    const float seconds = static_cast<float>(elapsed) / 1000000.0f / 1000.0f;
+    const float seconds =
+        followsHostClock
+            ? static_cast<float>(hostTime)
+            : static_cast<float>(WallClockNanoseconds() - startTime) / 1000000.0f / 1000.0f;
     deltaTime = seconds - lastTime;
     lastTime = seconds;
     time = seconds;

@@ -82,8 +82,15 @@ TEST(BenchOptionsTest, JsonTakesAPathOrStandardOutput) {
     EXPECT_FALSE(ParseBenchOptions({}).jsonPath.has_value());
 }
 
+TEST(BenchOptionsTest, HelpAndVersionInBothForms) {
+    EXPECT_TRUE(ParseBenchOptions({"-h"}).help);
+    EXPECT_TRUE(ParseBenchOptions({"--version"}).version);
+    EXPECT_TRUE(ParseBenchOptions({"-V"}).version);
+}
+
 TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> commandLines = {
+        {"--version=1"}, {"--json="}, {"--json"}, {"stray"}, {"--plugin", "a", "b"},
         {"--frobnicate"},     {"--sizes"},         {"--sizes", "big"},
         {"--quick=yes"},      {"--frames", "0"},   {"--frames", "3.5"},
         {"--batch", "0"},     {"--warmup", "-1"},  {"--seconds", "0"},

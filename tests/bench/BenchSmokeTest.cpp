@@ -128,6 +128,20 @@ TEST(BenchSmokeTest, ShippedPluginReportsTheTimeOfEveryStage) {
     EXPECT_TRUE(rows.at(1).at("pass_times_ms").is_null());
 }
 
+TEST(BenchSmokeTest, VersionIsKnown) {
+    const ChildRun run = RunBench({"--version"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("ffglbench ", 0), 0u) << run.output;
+}
+
+// The run would take minutes before it found out; it must not start.
+TEST(BenchSmokeTest, JsonIntoAMissingFolderFailsBeforeTheRun) {
+    const ChildRun run = RunBench({"--quick", "--json", TempPath("missing") + "/report.json"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.errors.find("no such folder"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+}
+
 TEST(BenchSmokeTest, UnknownParameterIsAUsageErrorNamingTheClosestOne) {
     const ChildRun run = RunBench({"--quick", "--case", "c:Linez=50"});
     EXPECT_EQ(run.exitStatus, 2);

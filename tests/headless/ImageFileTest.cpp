@@ -8,9 +8,11 @@
 #include <ostream>
 #include <png.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +86,111 @@ TEST_F(ImageFileTest, ReadImageTellsFormatsByContent) {
     EXPECT_EQ(headless::ReadImage(File("named.jpg")).Pixel(1, 1), (Rgba8{1, 2, 3, 4}));
     WriteBytes(File("named.png"), TwoBandJpeg(8, 8));
     EXPECT_EQ(headless::ReadImage(File("named.png")).Width(), 8u);
+}
+
+// A PNG written sample by sample with libpng's own writer: samples run top row first, channel by
+// channel, each below 1 << bitDepth. gamma, when given, is stored in a gAMA chunk.
+bool WriteRawPng(const std::filesystem::path& path, png_uint_32 width, png_uint_32 height,
+                 int bitDepth, int colourType, const std::vector<uint16_t>& samples,
+                 std::optional<double> gamma = std::nullopt) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const size_t channels = samples.size() / (size_t{width} * height);
+    const size_t bytesPerSample = bitDepth == 16 ? 2 : 1;
+    std::vector<png_byte> bytes(samples.size() * bytesPerSample);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (bytesPerSample == 2) {
+            bytes[i * 2] = static_cast<png_byte>(samples[i] >> 8);
+            bytes[i * 2 + 1] = static_cast<png_byte>(samples[i] & 0xFF);
+        } else {
+            bytes[i] = static_cast<png_byte>(samples[i]);
+        }
+    }
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 row = 0; row < height; ++row)
+        rows[row] = bytes.data() + row * width * channels * bytesPerSample;
+    bool written = false;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (gamma)
+            png_set_gAMA(png, info, *gamma);
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return written;
+}
+
+// The same 2x1 picture (or its grey part) in 8 and 16 bits: the 16-bit samples are the 8-bit
+// ones times 257, the exact widening.
+struct BitDepthCase {
+    const char* label;
+    int colourType;
+    std::vector<uint16_t> samples8;
+};
+
+class PngBitDepthTest : public ImageFileTest, public ::testing::WithParamInterface<BitDepthCase> {};
+
+TEST_P(PngBitDepthTest, SixteenBitFileReadsAsItsEightBitTwin) {
+    const BitDepthCase& picture = GetParam();
+    std::vector<uint16_t> samples16;
+    for (const uint16_t sample : picture.samples8)
+        samples16.push_back(static_cast<uint16_t>(sample * 257));
+    ASSERT_TRUE(WriteRawPng(File("8.png"), 2, 1, 8, picture.colourType, picture.samples8));
+    ASSERT_TRUE(WriteRawPng(File("16.png"), 2, 1, 16, picture.colourType, samples16));
+    EXPECT_TRUE(testsupport::ImagesMatch(headless::ReadPng(File("16.png")),
+                                         headless::ReadPng(File("8.png")), {0, 0.0},
+                                         picture.label));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourTypes, PngBitDepthTest,
+    ::testing::Values(BitDepthCase{"Grey", PNG_COLOR_TYPE_GRAY, {128, 37}},
+                      BitDepthCase{"GreyAlpha", PNG_COLOR_TYPE_GRAY_ALPHA, {128, 64, 200, 255}},
+                      BitDepthCase{"Rgb", PNG_COLOR_TYPE_RGB, {128, 0, 255, 10, 20, 30}},
+                      BitDepthCase{"Rgba", PNG_COLOR_TYPE_RGB_ALPHA, {128, 1, 2, 3, 4, 5, 6, 0}}),
+    [](const ::testing::TestParamInfo<BitDepthCase>& info) { return info.param.label; });
+
+TEST_F(ImageFileTest, SixteenBitSamplesAreScaledUnlessTheFileStatesLinearGamma) {
+    // 0x8080 is half way in the file's own encoding: 128, not linear light brightened to 186.
+    ASSERT_TRUE(WriteRawPng(File("grey.png"), 1, 1, 16, PNG_COLOR_TYPE_GRAY, {0x8080}));
+    EXPECT_EQ(headless::ReadPng(File("grey.png")).Pixel(0, 0), (Rgba8{128, 128, 128, 255}));
+    // A value between two 8-bit steps rounds to the nearer one.
+    ASSERT_TRUE(WriteRawPng(File("between.png"), 1, 1, 16, PNG_COLOR_TYPE_GRAY, {0x8180}));
+    EXPECT_EQ(headless::ReadPng(File("between.png")).Pixel(0, 0).r, 129);
+    // A file that says its samples are linear is converted to sRGB.
+    ASSERT_TRUE(WriteRawPng(File("linear.png"), 1, 1, 16, PNG_COLOR_TYPE_GRAY, {0x8080}, 1.0));
+    EXPECT_NEAR(headless::ReadPng(File("linear.png")).Pixel(0, 0).r, 186, 3);
+}
+
+TEST_F(ImageFileTest, PngEncodedInMemoryReadsBack) {
+    Image picture(3, 2);
+    picture.SetPixel(0, 1, Rgba8{255, 0, 0, 255});
+    picture.SetPixel(2, 0, Rgba8{1, 2, 3, 4});
+    WriteBytes(File("memory.png"), headless::EncodePng(picture));
+    EXPECT_TRUE(testsupport::ImagesMatch(headless::ReadPng(File("memory.png")), picture, {0, 0.0},
+                                         "memory"));
+}
+
+TEST_F(ImageFileTest, DamagedJpegStillDecodesAndSaysSo) {
+    std::vector<unsigned char> jpeg = TwoBandJpeg(16, 16);
+    std::string damage = "left over";
+    WriteBytes(File("whole.jpg"), jpeg);
+    headless::ReadImage(File("whole.jpg"), &damage);
+    EXPECT_EQ(damage, "");
+    jpeg.resize(jpeg.size() - 10);
+    WriteBytes(File("cut.jpg"), jpeg);
+    const Image cut = headless::ReadImage(File("cut.jpg"), &damage);
+    EXPECT_EQ(cut.Width(), 16u);
+    EXPECT_NE(damage, "");
 }
 
 struct FileFailure {

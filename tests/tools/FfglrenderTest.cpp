@@ -1,13 +1,13 @@
-// ffglrender run as a real process on small pictures it reads and writes in a scratch folder.
-#include "ChildProcess.h"
-#include "Image.h"
+// ffglrender run as a real process on small pictures it reads and writes in a scratch folder:
+// rendering, listing, time, and the runs it refuses.
+#include "FfglrenderRun.h"
 #include "ImageComparison.h"
 #include "ImageFile.h"
-#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -19,73 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using headless::Image;
-using headless::Rgba8;
 using testsupport::ScratchFolder;
-using toolsupport::ChildProcess;
 using toolsupport::ChildRun;
 using toolsupport::EnvironmentChanges;
 using toolsupport::RunChild;
 
-const std::string testPlugins = KORVO_TEST_PLUGIN_DIR;
-
-// Opaque colours, transparent black and, at alpha 85, colours that are multiples of three: the
-// pixels that come back unchanged from premultiplying and dividing again.
-Image RoundTripPicture(uint32_t width = 24, uint32_t height = 16) {
-    Image picture(width, height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            if (x < 4)
-                continue;
-            if (x < 8)
-                picture.SetPixel(x, y, Rgba8{uint8_t(x * 30), uint8_t(y * 15), 201, 85});
-            else
-                picture.SetPixel(x, y,
-                                 Rgba8{uint8_t(x * 10), uint8_t(y * 16), uint8_t(x * y), 255});
-        }
-    return picture;
-}
-
-size_t DifferingPixels(const Image& a, const Image& b) {
-    size_t count = 0;
-    for (uint32_t y = 0; y < a.Height(); ++y)
-        for (uint32_t x = 0; x < a.Width(); ++x)
-            count += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
-    return count;
-}
-
-bool SamePixels(const Image& a, const Image& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() && DifferingPixels(a, b) == 0;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-class FfglrenderTest : public ::testing::Test {
-protected:
-    void SetUp() override { headless::WritePng(RoundTripPicture(), Input()); }
-
-    // ffglrender with these arguments, its standard output and error kept apart.
-    static ChildRun Run(const std::vector<std::string>& arguments,
-                        const EnvironmentChanges& environment = {}) {
-        std::vector<std::string> argv{FFGLRENDER_PATH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return RunChild(argv, ChildProcess::Output::Pipe, environment);
-    }
-    std::string Input() const { return (work / "in.png").string(); }
-    std::string Work(const std::string& name) const { return (work / name).string(); }
-
-    ScratchFolder work;
-};
-
 TEST_F(FfglrenderTest, RendersAPictureAtItsSizeAndSaysNothing) {
-    // An older file of that name is replaced.
+    // An older file of that name is replaced when -y says so.
     std::ofstream(Work("out.png")) << "old";
-    const ChildRun result = Run({Input(), Work("out.png")});
+    const ChildRun result = Run({"-y", Input(), Work("out.png")});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output, "");
@@ -108,7 +50,6 @@ TEST_F(FfglrenderTest, MixZeroGivesTheInputBackWithStraightAlpha) {
 }
 
 TEST_F(FfglrenderTest, ParametersResolveByDisplayNameLabelAndAnyCase) {
-    // Grain 0: the grain changes with the wall clock, and these renders must be comparable.
     const ChildRun byDisplayName =
         Run({"--set", "grain=0", "--set", "Render Scale=50%", "--set", "volume 3d=0.5", "--set",
              "Invert=true", "--set", "mask source=luma key", Input(), Work("display.png")});
@@ -224,10 +165,6 @@ struct RefusedCase {
     EnvironmentChanges environment = {};
 };
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Two frames of one size, then a smaller one: the failure comes after frames were written.
 void UnevenSequence(const ScratchFolder& folder) {
     headless::WritePng(RoundTripPicture(), folder / "seq_1.png");
@@ -310,15 +247,99 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--bogus", "{work}/in.png", "{work}/out.png"},
                     2,
                     "unknown option --bogus"},
-        RefusedCase{"JpegOutput", {"{work}/in.png", "{work}/out.jpg"}, 3, "cannot write JPEG"},
         RefusedCase{"UnknownOutputType",
                     {"{work}/in.png", "{work}/out.tiff"},
-                    3,
+                    2,
                     "unsupported output type \".tiff\""},
+        RefusedCase{"JpegPattern",
+                    {"--frames", "2", "{work}/in.png", "{work}/out_%d.bmp"},
+                    2,
+                    "numbered output must be pictures"},
         RefusedCase{"MissingOutputFolder",
                     {"{work}/in.png", "{work}/nowhere/out.png"},
-                    3,
+                    1,
                     "no such folder"},
+        RefusedCase{"MissingFolderForFolderOutput",
+                    {"{work}/in.png", "{work}/nowhere/made/"},
+                    1,
+                    "no such folder"},
+        RefusedCase{"EmptyPluginName",
+                    {"--plugin", "", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "--plugin needs a file name"},
+        RefusedCase{"SwitchWithAValue",
+                    {"--help=yes", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "option --help (-h) takes no value"},
+        RefusedCase{"HugeValueStatesTheRange",
+                    {"--set", "Lines=1e999", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "Lines=1e999: outside the range 30 to 400"},
+        // Outputs that are the input, under any name: nothing may be touched.
+        RefusedCase{
+            "OutputIsTheInput", {"-y", "{work}/in.png", "{work}/in.png"}, 2, "is the input"},
+        RefusedCase{"OutputIsTheInputSpelledOtherwise",
+                    {"-y", "{work}/in.png", "{work}/./frames/../in.png"},
+                    2,
+                    "is the input",
+                    [](const ScratchFolder& folder) {
+                        fs::create_directory(folder / "frames");
+                    }},
+        RefusedCase{"OutputIsALinkToTheInput",
+                    {"-y", "{work}/in.png", "{work}/link.png"},
+                    2,
+                    "is the input",
+                    [](const ScratchFolder& folder) {
+                        fs::create_symlink(folder / "in.png", folder / "link.png");
+                    }},
+        RefusedCase{"OutputIsAHardLinkToTheInput",
+                    {"-y", "{work}/in.png", "{work}/hard.png"},
+                    2,
+                    "is the input",
+                    [](const ScratchFolder& folder) {
+                        fs::create_hard_link(folder / "in.png", folder / "hard.png");
+                    }},
+        RefusedCase{"FolderIntoItself",
+                    {"-y", "{work}/frames", "{work}/frames/"},
+                    2,
+                    "is the input folder",
+                    [](const ScratchFolder& folder) {
+                        fs::create_directory(folder / "frames");
+                        headless::WritePng(RoundTripPicture(), folder / "frames" / "a.png");
+                    }},
+        RefusedCase{"NumberedPicturesOverThemselves",
+                    {"-y", "{work}/seq_%d.png", "{work}/seq_%d.png"},
+                    2,
+                    "is the input",
+                    UnevenSequence},
+        RefusedCase{"VideoOverItself",
+                    {"-y", "{work}/clip.mp4", "{work}/clip.mp4"},
+                    2,
+                    "is the input",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "clip.mp4", "video");
+                    }},
+        RefusedCase{"ExistingOutputWithoutOverwrite",
+                    {"{work}/in.png", "{work}/old.png"},
+                    2,
+                    "old.png already exists; add -y to replace it",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "old.png", "old");
+                    }},
+        RefusedCase{"ExistingNumberedPictureWithoutOverwrite",
+                    {"--frames", "3", "{work}/in.png", "{work}/n_%d.png"},
+                    2,
+                    "n_3.png already exists",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "n_3.png", "old");
+                    }},
+        RefusedCase{"ExistingPresetWithoutOverwrite",
+                    {"--save-preset", "{work}/p.json"},
+                    2,
+                    "p.json already exists",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "p.json", "{}");
+                    }},
         RefusedCase{"PluginMissing",
                     {"--plugin", "{work}/none.so", "{work}/in.png", "{work}/out.png"},
                     4,
@@ -364,59 +385,110 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FfglrenderTest, HelpDocumentsEveryOptionAndTheExitCodes) {
     const ChildRun result = Run({"--help"});
     ASSERT_EQ(result.exitStatus, 0);
-    for (const char* part : {"--plugin", "--set", "--frames", "--fps", "--list-params", "--quiet",
-                             "--version", "Examples", "Exit codes", "straight", "premultiplied"})
+    for (const char* part : {"--plugin", "--set",     "--frames",   "--fps",       "--list-params",
+                             "--quiet",  "--version", "--keys",     "--preset",    "--save-preset",
+                             "--sweep",  "--start",   "--duration", "--size",      "--quality",
+                             "--crf",    "--pix-fmt", "--format",   "--overwrite", "--wall-clock",
+                             "--json",   "Examples",  "Exit codes", "straight",    "premultiplied"})
         EXPECT_NE(result.output.find(part), std::string::npos) << part;
 }
 
-class FfglrenderVideoTest : public FfglrenderTest {
-protected:
-    void SetUp() override {
-        if (!ChildProcess::IsAvailable("ffmpeg") || !ChildProcess::IsAvailable("ffprobe"))
-            GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
-        FfglrenderTest::SetUp();
-        // Three frames of ffmpeg's own test picture at 10 frames per second.
-        const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
-                                        "-f", "lavfi", "-i", "testsrc=size=32x24:rate=10",
-                                        "-frames:v", "3", "-pix_fmt", "yuv420p", Work("clip.mp4")});
-        ASSERT_EQ(made.exitStatus, 0) << made.errors;
+TEST_F(FfglrenderTest, TheSameCommandGivesTheSameBytesEveryRun) {
+    // Grain follows the plugin's clock, which follows the host time: the defaults show it.
+    for (const char* name : {"a", "b"}) {
+        const ChildRun single = Run({Input(), Work(std::string(name) + ".png")});
+        ASSERT_EQ(single.exitStatus, 0) << single.errors;
+        const ChildRun sequence =
+            Run({"--frames", "3", Input(), Work(std::string(name) + "_%d.png")});
+        ASSERT_EQ(sequence.exitStatus, 0) << sequence.errors;
     }
+    for (const char* name : {".png", "_1.png", "_2.png", "_3.png"})
+        EXPECT_EQ(FileBytes(Work(std::string("a") + name)),
+                  FileBytes(Work(std::string("b") + name)))
+            << name;
+    // Frames of one render still differ in their grain.
+    EXPECT_NE(FileBytes(Work("a_1.png")), FileBytes(Work("a_2.png")));
+}
 
-    // "key=value" lines of ffprobe about the first video stream.
-    std::string Probe(const std::string& path) {
-        const ChildRun probed =
-            RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
-                      "-show_entries", "stream=width,height,nb_read_frames,avg_frame_rate", "-of",
-                      "default=noprint_wrappers=1", path});
-        EXPECT_EQ(probed.exitStatus, 0) << probed.errors;
-        return probed.output;
-    }
+TEST_F(FfglrenderTest, WallClockRendersDifferEveryRun) {
+    const ChildRun first = Run({"--wall-clock", Input(), Work("a.png")});
+    const ChildRun second = Run({"--wall-clock", Input(), Work("b.png")});
+    ASSERT_EQ(first.exitStatus, 0) << first.errors;
+    ASSERT_EQ(second.exitStatus, 0) << second.errors;
+    EXPECT_NE(FileBytes(Work("a.png")), FileBytes(Work("b.png")));
+}
+
+// The toolkit-clock plugin paints red fract(time) and green deltaTime.
+struct ClockColours {
+    uint8_t red;
+    uint8_t green;
 };
 
-TEST_F(FfglrenderVideoTest, VideoRendersToVideoWithItsSizeFramesAndRate) {
-    const ChildRun result = Run({Work("clip.mp4"), Work("out.mp4")});
-    ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    EXPECT_EQ(Probe(Work("out.mp4")),
-              "width=32\nheight=24\navg_frame_rate=10/1\nnb_read_frames=3\n");
-    EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "clip.mp4", "out.mp4"}));
+std::vector<ClockColours> ClockFrames(const std::string& pattern, int count) {
+    std::vector<ClockColours> frames;
+    for (int i = 1; i <= count; ++i) {
+        char name[256];
+        std::snprintf(name, sizeof name, pattern.c_str(), i);
+        const headless::Rgba8 pixel = headless::ReadPng(name).Pixel(3, 2);
+        frames.push_back({pixel.r, pixel.g});
+    }
+    return frames;
 }
 
-TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
-    const ChildRun result =
-        Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", Work("clip.mp4"), Work("frames/")});
-    ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    // 0, 0.1 and 0.2 seconds.
-    EXPECT_NEAR(RedOf(Work("frames/clip_0001.png")), 0, 1);
-    EXPECT_NEAR(RedOf(Work("frames/clip_0002.png")), 26, 1);
-    EXPECT_NEAR(RedOf(Work("frames/clip_0003.png")), 51, 1);
-    EXPECT_EQ(headless::ReadPng(Work("frames/clip_0001.png")).Width(), 32u);
+TEST_F(FfglrenderTest, ToolkitClockFollowsTheHostTimeUnlessTheWallClockIsAskedFor) {
+    const std::string plugin = testPlugins + "/KorvoTestToolkitClock.so";
+    const ChildRun hosted =
+        Run({"--plugin", plugin, "--frames", "3", "--fps", "4", Input(), Work("host_%d.png")});
+    ASSERT_EQ(hosted.exitStatus, 0) << hosted.errors;
+    // 0, 0.25 and 0.5 seconds, steps of 0.25 after a first step of 0.
+    const std::vector<ClockColours> host = ClockFrames(Work("host_%d.png"), 3);
+    const std::vector<std::pair<int, int>> expected{{0, 0}, {64, 64}, {128, 64}};
+    for (size_t i = 0; i < host.size(); ++i) {
+        EXPECT_NEAR(host[i].red, expected[i].first, 1) << "frame " << i + 1;
+        EXPECT_NEAR(host[i].green, expected[i].second, 1) << "frame " << i + 1;
+    }
+
+    // --wall-clock wins over the switch in the user's environment: the toolkit then steps by
+    // the real time between frames, far less than the second of host time between them.
+    const ChildRun walled = Run({"--plugin", plugin, "--wall-clock", "--frames", "3", "--fps", "1",
+                                 Input(), Work("wall_%d.png")},
+                                {{"FX_HOST_CLOCK", "1"}});
+    ASSERT_EQ(walled.exitStatus, 0) << walled.errors;
+    const std::vector<ClockColours> wall = ClockFrames(Work("wall_%d.png"), 3);
+    EXPECT_LT(wall[1].green, 200);
+    EXPECT_LT(wall[2].green, 200);
 }
 
-TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
-    const ChildRun result = Run({"--frames", "4", "--fps", "25", Input(), Work("still.mov")});
+TEST_F(FfglrenderTest, DamagedJpegRendersWithAWarning) {
+    // A JPEG cut short: the decoder fills the rest with grey and says so.
+    const ChildRun made = Run({"--quality", "95", Input(), Work("whole.jpg")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    std::string jpeg = FileBytes(Work("whole.jpg"));
+    jpeg.resize(jpeg.size() - 40);
+    WriteText(Work("cut.jpg"), jpeg);
+    const ChildRun result = Run({Work("cut.jpg"), Work("out.png")});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    EXPECT_EQ(Probe(Work("still.mov")),
-              "width=24\nheight=16\navg_frame_rate=25/1\nnb_read_frames=4\n");
+    const std::vector<std::string> lines = Lines(result.errors);
+    ASSERT_EQ(lines.size(), 1u) << result.errors;
+    EXPECT_EQ(lines[0].rfind("ffglrender: warning: " + Work("cut.jpg") + " is damaged", 0), 0u)
+        << lines[0];
+    EXPECT_TRUE(fs::exists(Work("out.png")));
+}
+
+TEST_F(FfglrenderTest, SixteenBitPngRendersAsItsEightBitTwin) {
+    // Mix 0 hands the input back: a grey of 0x8080 must come back as 128, not 186.
+    const std::vector<std::string> settings{"--set", "Mix=0", "--set", "Inertia=0"};
+    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "color=c=0x808080:s=8x6", "-frames:v", "1", "-pix_fmt",
+                                    "gray16be", Work("grey16.png")});
+    if (made.exitStatus != 0)
+        GTEST_SKIP() << "ffmpeg cannot make a 16-bit PNG: " << made.errors;
+    std::vector<std::string> arguments = settings;
+    arguments.push_back(Work("grey16.png"));
+    arguments.push_back(Work("out.png"));
+    const ChildRun result = Run(arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_NEAR(headless::ReadPng(Work("out.png")).Pixel(4, 3).r, 128, 1);
 }
 
 } // namespace

@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Lines=", {"expected a number"}},
         RefusedCase{"Lines=nan", {"expected a number"}},
         RefusedCase{"Lines=inf", {"expected a number"}},
-        RefusedCase{"Lines=1e999", {"expected a number"}},
+        // Well-formed but beyond any float: still a number, out of range.
+        RefusedCase{"Lines=1e999", {"outside the range 30 to 400"}},
+        RefusedCase{"Lines=-1e999", {"outside the range 30 to 400"}},
+        RefusedCase{"Lines=400.00001", {"outside the range 30 to 400"}},
         RefusedCase{"Count=2.5", {"expected a whole number"}},
         RefusedCase{"Invert=maybe", {"Invert=maybe", "on/off", "1/0"}},
         RefusedCase{"Invert=2", {"on/off"}},

@@ -174,7 +174,7 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& arguments, Inpu
     }
     if (output == Output::Null) {
         actions.ConnectNull(STDOUT_FILENO, O_WRONLY);
-    } else {
+    } else if (output != Output::Inherit) {
         const std::array<int, 2> ends = MakePipe(child.program);
         child.outputPipe = ends[0];
         actions.Connect(childSide.Add(ends[1]), STDOUT_FILENO);

@@ -1,7 +1,7 @@
 // A program started from an argument vector, never through a shell, so that file names reach it
-// exactly as given. Its standard input is a pipe or /dev/null. Its standard output is a pipe or
-// /dev/null, or one pipe that carries its standard error too; otherwise its standard error goes
-// to an anonymous file, read back for messages.
+// exactly as given. Its standard input is a pipe or /dev/null. Its standard output is a pipe,
+// /dev/null or this process's own standard output, or one pipe that carries its standard error
+// too; otherwise its standard error goes to an anonymous file, read back for messages.
 #pragma once
 
 #include <sys/types.h>
@@ -22,7 +22,8 @@ class ChildProcess {
 public:
     enum class Input { Null, Pipe };
     // PipeWithErrors: standard output and standard error on one pipe, in the order written.
-    enum class Output { Null, Pipe, PipeWithErrors };
+    // Inherit: the child writes to this process's standard output.
+    enum class Output { Null, Pipe, PipeWithErrors, Inherit };
 
     // arguments[0] is looked up on the PATH unless it holds a '/'. Throws std::system_error,
     // saying which program, when it cannot be started.

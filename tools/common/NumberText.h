@@ -15,6 +15,12 @@ std::string FormatNumber(float value);
 // empty for anything else, "inf" and "nan" included.
 std::optional<float> ParseNumber(std::string_view text);
 
+// The whole text as a decimal number (an optional sign, digits with an optional point, an
+// optional exponent) in double precision. A number too large for a double is an infinity of its
+// sign and one too small is 0, so that "1e999" is known as a number, only out of range. Empty for
+// anything else, "inf", "nan" and hexadecimal included.
+std::optional<double> ParseDecimal(std::string_view text);
+
 // The whole text as one number of that type, as std::from_chars reads it (no leading '+' or
 // space; no sign for unsigned types; "inf" and "nan" for floating types); empty when anything is
 // left over or the value does not fit.

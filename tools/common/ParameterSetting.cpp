@@ -80,17 +80,17 @@ float OptionValue(const ParameterInfo& parameter, std::string_view value) {
 }
 
 float RangedValue(const ParameterInfo& parameter, std::string_view value) {
-    const std::optional<float> number = ParseNumber(value);
+    const std::optional<double> number = ParseDecimal(value);
     if (!number)
         FailValue(parameter, value, "expected a number");
-    if (parameter.type == FF_TYPE_INTEGER && *number != std::floor(*number))
-        FailValue(parameter, value, "expected a whole number");
     const float low = std::min(parameter.low, parameter.high);
     const float high = std::max(parameter.low, parameter.high);
     if (*number < low || *number > high)
         FailValue(parameter, value,
                   "outside the range " + FormatNumber(low) + " to " + FormatNumber(high));
-    return *number;
+    if (parameter.type == FF_TYPE_INTEGER && *number != std::floor(*number))
+        FailValue(parameter, value, "expected a whole number");
+    return static_cast<float>(*number);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EffectRenderer.h"
 
 #include "AlphaConversion.h"
+#include "CallEncoding.h"
 #include "PluginParameterQuery.h"
 #include "ToolError.h"
 
@@ -94,6 +95,30 @@ void EffectRenderer::Close() noexcept {
 void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {
     if (toolsupport::ApplySetting(*session, setting) != FF_SUCCESS)
         throw ToolError(ExitCode::RenderFailed, "the plugin refused the value of " + setting.name);
+}
+
+float EffectRenderer::Value(uint32_t index) {
+    return headless::FloatFromAnswer(session->Call(FF_GET_PARAMETER, index));
+}
+
+std::string EffectRenderer::Text(uint32_t index) {
+    const FFAnswer answer = session->Call(FF_GET_PARAMETER, index);
+    const char* text = headless::PointerFromAnswer<const char>(answer);
+    return answer == FF_FAIL || text == nullptr ? std::string() : std::string(text);
+}
+
+void EffectRenderer::Restart() {
+    const FFGLViewportStruct viewport{0, 0, target.Width(), target.Height()};
+    // The new instance is made while the old one lives, so that it can share its programs.
+    std::optional<headless::PluginSession> fresh;
+    try {
+        fresh.emplace(headless::PluginSession::Instantiate(*library, viewport));
+    } catch (const std::runtime_error& error) {
+        FailPlugin(error.what());
+    }
+    session->Deinstantiate();
+    session = std::move(fresh);
+    CollectGLErrors();
 }
 
 headless::Image EffectRenderer::Render(const headless::Image& picture, double seconds) {

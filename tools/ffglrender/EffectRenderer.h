@@ -35,6 +35,14 @@ public:
 
     // Throws ToolError (render failed) when the plugin refuses the value.
     void Apply(const toolsupport::ParameterSetting& setting);
+    // What the instance holds now: FF_GET_PARAMETER, a number or, for text and file
+    // parameters, a text.
+    float Value(uint32_t index);
+    std::string Text(uint32_t index);
+    // Replaces the instance with a new one at the parameters' defaults, which has seen no frame:
+    // for renders that must not share the history of earlier frames. Throws ToolError (plugin
+    // failed).
+    void Restart();
     // One frame: the picture (straight alpha, the renderer's size) premultiplied into the
     // input texture, the host time set to seconds, FF_PROCESS_OPENGL into a cleared
     // framebuffer, and the result read back with straight alpha. Throws ToolError (render

@@ -4,6 +4,7 @@
 #include "Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ struct SourceFrame {
     // The name, without extension, that a folder output gives this frame.
     std::string name;
 };
+
+// Receives a one-line warning about an input that could be read only in part.
+using WarningSink = std::function<void(const std::string&)>;
 
 class FrameSource {
 public:

@@ -3,8 +3,10 @@
 #include "ChildProcess.h"
 #include "ToolError.h"
 
-#include <algorithm>
-#include <cctype>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace ffglrender {
@@ -12,30 +14,63 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& message) {
-    throw ToolError(ExitCode::BadFile, message);
+[[noreturn]] void Unsupported(const std::string& message) {
+    throw ToolError(ExitCode::BadCommandLine, message);
 }
 
-std::string LowerExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+[[noreturn]] void Unwritable(const std::string& message) {
+    throw ToolError(ExitCode::RenderFailed, message);
 }
 
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-void RequireFolder(const fs::path& folder, const std::string& argument) {
+// Checked before anything is rendered, so that a long render does not fail at its end.
+void RequireWritableFolder(const fs::path& folder, const std::string& argument) {
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        Fail(argument + ": no such folder: " + folder.string());
+        Unwritable(argument + ": no such folder: " + folder.string());
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        Unwritable(argument + ": cannot write into the folder " + folder.string() + ": " +
+                   std::strerror(errno));
+}
+
+std::string Types() {
+    return ".png, .jpg, .webp, a numbered picture pattern, a folder, or a video (" +
+           VideoExtensionList() + ")";
+}
+
+OutputTarget VideoTarget(fs::path path, const VideoContainer& container,
+                         const std::string& argument) {
+    if (!toolsupport::ChildProcess::IsAvailable("ffmpeg"))
+        Unwritable(argument + ": writing video needs ffmpeg, which is not on the PATH");
+    return {OutputTarget::Kind::Video, std::move(path), std::nullopt, PictureFormat::Png,
+            &container};
+}
+
+OutputTarget StandardOutput(bool singleFrame, const std::string& format) {
+    const std::string extension = "." + (format.empty() ? std::string("png") : format);
+    if (const auto pictureFormat = PictureFormatOf(extension)) {
+        if (!singleFrame)
+            Unsupported("several frames cannot go to standard output as pictures; use --format "
+                        "with a video type");
+        return {OutputTarget::Kind::Picture, {}, std::nullopt, *pictureFormat, nullptr};
+    }
+    if (const VideoContainer* container = VideoContainerFor(extension))
+        return VideoTarget({}, *container, "-");
+    Unsupported("--format \"" + format +
+                "\" is no output type; use png, jpg, webp or a video "
+                "type (" +
+                VideoExtensionList() + ")");
 }
 
 } // namespace
 
-OutputTarget ChooseOutput(const std::string& argument, bool singleFrame) {
+OutputTarget ChooseOutput(const std::string& argument, bool singleFrame,
+                          const std::string& format) {
+    if (argument == "-")
+        return StandardOutput(singleFrame, format);
     const fs::path path(argument);
     std::error_code error;
     if (argument.back() == '/' || fs::is_directory(path, error)) {
@@ -43,34 +78,28 @@ OutputTarget ChooseOutput(const std::string& argument, bool singleFrame) {
         if (!folder.has_filename() && folder.has_parent_path())
             folder = folder.parent_path();
         // A missing output folder is made, inside a folder that exists.
-        if (!fs::is_directory(folder, error))
-            RequireFolder(FolderOf(folder), argument);
-        return {OutputTarget::Kind::Folder, folder, std::nullopt, nullptr};
+        RequireWritableFolder(fs::is_directory(folder, error) ? folder : FolderOf(folder),
+                              argument);
+        return {OutputTarget::Kind::Folder, folder, std::nullopt, PictureFormat::Png, nullptr};
     }
-    RequireFolder(FolderOf(path), argument);
-    const std::string extension = LowerExtension(path);
-    if (auto pattern = SequencePattern::Parse(path.filename().string())) {
-        if (extension != ".png")
-            Fail(argument + ": numbered output must be PNG pictures (.png)");
-        return {OutputTarget::Kind::NumberedPictures, FolderOf(path), std::move(pattern), nullptr};
-    }
-    if (extension == ".png") {
-        if (singleFrame)
-            return {OutputTarget::Kind::Picture, path, std::nullopt, nullptr};
-        return {OutputTarget::Kind::NumberedPictures, FolderOf(path),
-                SequencePattern::Numbered(path.stem().string(), path.extension().string()),
-                nullptr};
-    }
-    if (const VideoContainer* container = FindVideoContainer(path)) {
-        if (!toolsupport::ChildProcess::IsAvailable("ffmpeg"))
-            Fail(argument + ": writing video needs ffmpeg, which is not on the PATH");
-        return {OutputTarget::Kind::Video, path, std::nullopt, container};
-    }
-    if (extension == ".jpg" || extension == ".jpeg")
-        Fail(argument + ": cannot write JPEG; pictures are written as PNG (.png)");
-    Fail(argument + ": unsupported output type \"" + path.extension().string() +
-         "\"; use .png, a numbered .png pattern, a folder, or a video (" + VideoExtensionList() +
-         ")");
+    const std::string extension = path.extension().string();
+    const std::optional<PictureFormat> pictureFormat = PictureFormatOf(extension);
+    const VideoContainer* container = VideoContainerFor(extension);
+    std::optional<SequencePattern> pattern = SequencePattern::Parse(path.filename().string());
+    if (pattern && !pictureFormat)
+        Unsupported(argument + ": numbered output must be pictures (.png, .jpg, .webp)");
+    if (!pictureFormat && container == nullptr)
+        Unsupported(argument + ": unsupported output type \"" + extension + "\"; use " + Types());
+    RequireWritableFolder(FolderOf(path), argument);
+    if (container != nullptr)
+        return VideoTarget(path, *container, argument);
+    if (pattern)
+        return {OutputTarget::Kind::NumberedPictures, FolderOf(path), std::move(pattern),
+                *pictureFormat, nullptr};
+    if (singleFrame)
+        return {OutputTarget::Kind::Picture, path, std::nullopt, *pictureFormat, nullptr};
+    return {OutputTarget::Kind::NumberedPictures, FolderOf(path),
+            SequencePattern::Numbered(path.stem().string(), extension), *pictureFormat, nullptr};
 }
 
 } // namespace ffglrender

@@ -1,6 +1,7 @@
 #include "ParameterListing.h"
 
 #include "NumberText.h"
+#include "ParameterJson.h"
 
 #include <algorithm>
 #include <array>
@@ -14,12 +15,6 @@ using toolsupport::ParameterInfo;
 
 constexpr size_t columnCount = 7;
 using Row = std::array<std::string, columnCount>;
-
-// Booleans, options, texts and buffers have no range the user sets values in.
-bool HasRange(uint32_t type) {
-    return type != FF_TYPE_BOOLEAN && type != FF_TYPE_EVENT && type != FF_TYPE_OPTION &&
-           type != FF_TYPE_BUFFER && !IsTextParamType(type);
-}
 
 Row RowOf(const ParameterInfo& parameter) {
     std::string options;

@@ -8,7 +8,7 @@ std::optional<SourceFrame> PictureSequenceSource::Next() {
     if (next == files.size())
         return std::nullopt;
     const SequenceFile& file = files[next++];
-    return SourceFrame{ReadPicture(file.path), file.number, file.path.stem().string()};
+    return SourceFrame{ReadPicture(file.path, warn), file.number, file.path.stem().string()};
 }
 
 } // namespace ffglrender

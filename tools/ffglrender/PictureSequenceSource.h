@@ -15,13 +15,15 @@ struct SequenceFile {
 
 class PictureSequenceSource : public FrameSource {
 public:
-    explicit PictureSequenceSource(std::vector<SequenceFile> files) : files(std::move(files)) {}
+    PictureSequenceSource(std::vector<SequenceFile> files, WarningSink warn)
+        : files(std::move(files)), warn(std::move(warn)) {}
 
     std::optional<SourceFrame> Next() override;
     std::optional<uint64_t> FrameCount() const override { return files.size(); }
 
 private:
     std::vector<SequenceFile> files;
+    WarningSink warn;
     size_t next = 0;
 };
 

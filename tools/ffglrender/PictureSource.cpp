@@ -7,16 +7,22 @@
 
 namespace ffglrender {
 
-headless::Image ReadPicture(const std::filesystem::path& path) {
+headless::Image ReadPicture(const std::filesystem::path& path, const WarningSink& warn) {
+    std::string damage;
     try {
-        return headless::ReadImage(path);
+        headless::Image picture = headless::ReadImage(path, &damage);
+        if (!damage.empty())
+            warn(path.string() + " is damaged (" + damage +
+                 "); what could not be decoded renders grey");
+        return picture;
     } catch (const std::runtime_error& error) {
         throw ToolError(ExitCode::BadFile, error.what());
     }
 }
 
-PictureSource::PictureSource(const std::filesystem::path& path, uint64_t repeats)
-    : picture(ReadPicture(path)), stem(path.stem().string()), repeats(repeats) {}
+PictureSource::PictureSource(const std::filesystem::path& path, uint64_t repeats,
+                             const WarningSink& warn)
+    : picture(ReadPicture(path, warn)), stem(path.stem().string()), repeats(repeats) {}
 
 std::optional<SourceFrame> PictureSource::Next() {
     if (given == repeats)

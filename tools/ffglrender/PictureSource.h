@@ -10,7 +10,7 @@ namespace ffglrender {
 class PictureSource : public FrameSource {
 public:
     // Reads the picture now. Throws ToolError (bad file) when it cannot be read.
-    PictureSource(const std::filesystem::path& path, uint64_t repeats);
+    PictureSource(const std::filesystem::path& path, uint64_t repeats, const WarningSink& warn);
 
     std::optional<SourceFrame> Next() override;
     std::optional<uint64_t> FrameCount() const override { return repeats; }
@@ -22,7 +22,8 @@ private:
     uint64_t given = 0;
 };
 
-// A PNG or JPEG picture; throws ToolError (bad file) naming the file and the reason.
-headless::Image ReadPicture(const std::filesystem::path& path);
+// A PNG or JPEG picture; throws ToolError (bad file) naming the file and the reason. A damaged
+// file that still decodes is rendered and warned about.
+headless::Image ReadPicture(const std::filesystem::path& path, const WarningSink& warn);
 
 } // namespace ffglrender

@@ -1,21 +1,31 @@
 #include "RenderJob.h"
 
 #include "ChildProcess.h"
+#include "ContactSheet.h"
 #include "DefaultPlugin.h"
 #include "EffectRenderer.h"
 #include "InputSelection.h"
 #include "Interruption.h"
+#include "OutputGuard.h"
 #include "OutputTarget.h"
+#include "ParameterJson.h"
 #include "ParameterListing.h"
+#include "ParameterSchedule.h"
 #include "PictureFilesSink.h"
+#include "PictureScaling.h"
+#include "PictureSequenceSource.h"
 #include "PictureSource.h"
 #include "RenderProgress.h"
+#include "SettingsFiles.h"
+#include "Sweep.h"
 #include "ToolError.h"
 #include "VideoProbe.h"
 #include "VideoSink.h"
 #include "VideoSource.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -24,68 +34,255 @@ namespace ffglrender {
 namespace {
 
 namespace fs = std::filesystem;
+using toolsupport::ParameterSetting;
 
 // Pictures render at 30 frames per second unless the user says otherwise.
 constexpr uint32_t defaultFramesPerSecond = 30;
-// --list-params needs an instance only for what it says about its parameters.
-constexpr uint32_t listingSide = 64;
+// Without INPUT the instance is needed only for its parameters.
+constexpr uint32_t idleSide = 64;
+constexpr int largestH264Quality = 51;
+
+[[noreturn]] void Refuse(const std::string& message) {
+    throw ToolError(ExitCode::BadCommandLine, message);
+}
 
 fs::path PluginPath(const RenderOptions& options) {
     return options.plugin.empty() ? toolsupport::DefaultPluginPath() : fs::path(options.plugin);
 }
 
-std::string SizeText(const headless::Image& picture) {
-    return std::to_string(picture.Width()) + "x" + std::to_string(picture.Height());
+// The plugin library reads the switch when it is loaded.
+void ChooseClock(const RenderOptions& options) {
+    if (options.wallClock)
+        unsetenv("FX_HOST_CLOCK");
+    else
+        setenv("FX_HOST_CLOCK", "1", 1);
 }
 
-void ApplySettings(const RenderOptions& options, EffectRenderer& renderer) {
-    for (const std::string& assignment : options.assignments) {
-        try {
-            renderer.Apply(toolsupport::ResolveAssignment(renderer.Catalogue(), assignment));
-        } catch (const toolsupport::SettingError& error) {
-            throw ToolError(ExitCode::BadCommandLine, error.what());
-        }
-    }
+std::string SizeText(uint32_t width, uint32_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
 }
+
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+uint64_t FramesIn(double seconds, const FrameRate& rate) {
+    return static_cast<uint64_t>(std::llround(seconds * rate.FramesPerSecond()));
+}
+
+ParameterSchedule BuildSchedule(const RenderOptions& options, const EffectRenderer& renderer) {
+    ParameterSchedule schedule(renderer.Catalogue());
+    try {
+        if (!options.presetFile.empty()) {
+            const Preset preset = ReadPreset(options.presetFile);
+            if (!preset.identifier.empty() && preset.identifier != renderer.Info().identifier)
+                Refuse(options.presetFile + " is a preset for the plugin " + preset.identifier +
+                       ", not " + renderer.Info().identifier + " (" + renderer.Info().name + ")");
+            for (const auto& [name, value] : preset.values) {
+                try {
+                    schedule.Preset(toolsupport::ResolveSetting(renderer.Catalogue(), name, value));
+                } catch (const toolsupport::SettingError& error) {
+                    Refuse(options.presetFile + ": " + error.what());
+                }
+            }
+        }
+        for (const std::string& assignment : options.assignments)
+            schedule.Assign(assignment);
+        if (!options.keysFile.empty())
+            schedule.AddKeyframes(ReadKeyframes(options.keysFile));
+    } catch (const toolsupport::SettingError& error) {
+        Refuse(error.what());
+    }
+    return schedule;
+}
+
+void ApplyAll(EffectRenderer& renderer, const std::vector<ParameterSetting>& settings) {
+    for (const ParameterSetting& setting : settings)
+        renderer.Apply(setting);
+}
+
+// The settings at the start of the render, as --preset reads them back.
+std::vector<uint8_t> PresetBytes(EffectRenderer& renderer) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const toolsupport::ParameterInfo& parameter : renderer.Catalogue().Parameters()) {
+        if (parameter.type == FF_TYPE_BUFFER || parameter.type == FF_TYPE_EVENT)
+            continue;
+        const bool text = IsTextParamType(parameter.type);
+        values[parameter.name] = ValueJson(parameter, text ? 0.0f : renderer.Value(parameter.index),
+                                           text ? renderer.Text(parameter.index) : std::string());
+    }
+    nlohmann::ordered_json preset;
+    preset["plugin"] = renderer.Info().name;
+    preset["identifier"] = renderer.Info().identifier;
+    preset["parameters"] = values;
+    const std::string text = preset.dump(2) + "\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Written next to its final name, and renamed there once the render has succeeded.
+class PresetOutput {
+public:
+    PresetOutput(const RenderOptions& options, const OutputGuard& guard) : guard(guard) {
+        if (options.savePresetFile.empty())
+            return;
+        path = options.savePresetFile;
+        guard.Check(path);
+        if (!fs::is_directory(path.has_parent_path() ? path.parent_path() : fs::path(".")))
+            throw ToolError(ExitCode::RenderFailed, options.savePresetFile + ": no such folder: " +
+                                                        path.parent_path().string());
+    }
+
+    void Keep(EffectRenderer& renderer) {
+        if (path.empty())
+            return;
+        file = PendingFile::Create(path);
+        WriteFile(file->TemporaryPath(), PresetBytes(renderer));
+    }
+
+    void Commit() {
+        if (!file)
+            return;
+        guard.Check(path);
+        file->Commit();
+    }
+
+private:
+    const OutputGuard& guard;
+    fs::path path;
+    std::optional<PendingFile> file;
+};
 
 struct OpenedInput {
     std::unique_ptr<FrameSource> source;
     FrameRate rate = FrameRate::PerSecond(defaultFramesPerSecond);
-    std::optional<fs::path> audio;
+    std::optional<AudioTrack> audio;
 };
 
-OpenedInput OpenInput(const InputSelection& input, const RenderOptions& options) {
+// How often a single picture is rendered: --frames, or as many frames as --duration lasts.
+uint64_t PictureRepeats(const RenderOptions& options, const FrameRate& rate) {
+    uint64_t repeats = options.frames.value_or(std::numeric_limits<uint64_t>::max());
+    if (options.durationSeconds)
+        repeats =
+            std::min(repeats, std::max<uint64_t>(1, FramesIn(*options.durationSeconds, rate)));
+    return repeats == std::numeric_limits<uint64_t>::max() ? 1 : repeats;
+}
+
+FrameRate RateFor(const RenderOptions& options) {
+    return options.frameRate.value_or(FrameRate::PerSecond(defaultFramesPerSecond));
+}
+
+OpenedInput OpenSequence(const InputSelection& input, const RenderOptions& options,
+                         const WarningSink& warn) {
     OpenedInput opened;
-    if (options.frameRate)
-        opened.rate = *options.frameRate;
-    switch (input.kind) {
-    case InputSelection::Kind::Picture:
-        opened.source = std::make_unique<PictureSource>(input.path, options.frames.value_or(1));
-        break;
-    case InputSelection::Kind::Sequence: {
-        std::vector<SequenceFile> files = input.files;
-        if (options.frames && files.size() > *options.frames)
-            files.resize(*options.frames);
-        opened.source = std::make_unique<PictureSequenceSource>(std::move(files));
-        break;
+    opened.rate = RateFor(options);
+    std::vector<SequenceFile> files = input.files;
+    if (options.startSeconds) {
+        const uint64_t skipped = FramesIn(*options.startSeconds, opened.rate);
+        if (skipped >= files.size())
+            Refuse("--start " + SecondsText(*options.startSeconds) + " is past the last of the " +
+                   std::to_string(files.size()) + " pictures at " +
+                   SecondsText(opened.rate.FramesPerSecond()) + " frames per second");
+        files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(skipped));
     }
-    case InputSelection::Kind::Video: {
-        if (!toolsupport::ChildProcess::IsAvailable("ffmpeg") ||
-            !toolsupport::ChildProcess::IsAvailable("ffprobe"))
-            throw ToolError(ExitCode::BadFile,
-                            input.path.string() +
-                                ": reading video needs ffmpeg and ffprobe, which are not both "
-                                "on the PATH");
-        const VideoFacts facts = ProbeVideo(input.path);
-        if (!options.frameRate && facts.frameRate)
-            opened.rate = *facts.frameRate;
-        if (facts.hasAudio)
-            opened.audio = input.path;
-        opened.source = std::make_unique<VideoSource>(input.path, options.frames, facts.frameCount);
-        break;
+    uint64_t limit = options.frames.value_or(files.size());
+    if (options.durationSeconds)
+        limit =
+            std::min(limit, std::max<uint64_t>(1, FramesIn(*options.durationSeconds, opened.rate)));
+    if (files.size() > limit)
+        files.resize(limit);
+    opened.source = std::make_unique<PictureSequenceSource>(std::move(files), warn);
+    return opened;
+}
+
+OpenedInput OpenVideo(const InputSelection& input, const RenderOptions& options,
+                      const WarningSink& warn) {
+    if (!toolsupport::ChildProcess::IsAvailable("ffmpeg") ||
+        !toolsupport::ChildProcess::IsAvailable("ffprobe"))
+        throw ToolError(ExitCode::BadFile, input.path.string() +
+                                               ": reading video needs ffmpeg and ffprobe, which "
+                                               "are not both on the PATH");
+    const VideoFacts facts = ProbeVideo(input.path);
+    if (options.startSeconds && facts.durationSeconds &&
+        *options.startSeconds >= *facts.durationSeconds)
+        Refuse("--start " + SecondsText(*options.startSeconds) + " is past the end of " +
+               input.path.string() + ", which lasts " + SecondsText(*facts.durationSeconds) + " s");
+    OpenedInput opened;
+    opened.rate = options.frameRate.value_or(
+        facts.frameRate.value_or(FrameRate::PerSecond(defaultFramesPerSecond)));
+    // Counts in the file's own time.
+    const FrameRate fileRate = facts.frameRate.value_or(opened.rate);
+    std::optional<uint64_t> expected = facts.frameCount;
+    if (expected && options.startSeconds)
+        expected = *expected - std::min(*expected, FramesIn(*options.startSeconds, fileRate));
+    if (options.durationSeconds) {
+        const uint64_t lasting = FramesIn(*options.durationSeconds, fileRate);
+        expected = expected ? std::min(*expected, lasting) : lasting;
     }
+    if (options.frames)
+        expected = expected ? std::min(*expected, *options.frames) : *options.frames;
+    const bool exact = facts.frameCountStated && !options.startSeconds && !options.durationSeconds;
+    opened.source = std::make_unique<VideoSource>(
+        input.path, VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
+        expected, exact, warn);
+
+    if (facts.hasAudio && !facts.frameRate) {
+        warn(input.path.string() +
+             " states no frame rate; its audio is left out, since it could not be kept in sync");
+    } else if (facts.hasAudio) {
+        AudioTrack audio{input.path, options.startSeconds, options.durationSeconds,
+                         opened.rate.FramesPerSecond() / facts.frameRate->FramesPerSecond()};
+        if (options.frames && !audio.durationSeconds)
+            audio.durationSeconds =
+                static_cast<double>(*options.frames) / facts.frameRate->FramesPerSecond();
+        opened.audio = std::move(audio);
     }
     return opened;
+}
+
+OpenedInput OpenInput(const InputSelection& input, const RenderOptions& options,
+                      const WarningSink& warn) {
+    switch (input.kind) {
+    case InputSelection::Kind::Picture: {
+        if (options.startSeconds)
+            Refuse("--start needs a video or a picture sequence; " + input.path.string() +
+                   " is one picture");
+        OpenedInput opened;
+        opened.rate = RateFor(options);
+        opened.source =
+            std::make_unique<PictureSource>(input.path, PictureRepeats(options, opened.rate), warn);
+        return opened;
+    }
+    case InputSelection::Kind::Sequence:
+        return OpenSequence(input, options, warn);
+    case InputSelection::Kind::Video:
+        return OpenVideo(input, options, warn);
+    }
+    throw ToolError(ExitCode::BadFile, "unknown input kind");
+}
+
+void ProtectInputs(const InputSelection& input, OutputGuard& guard) {
+    guard.ProtectInput(input.path);
+    for (const SequenceFile& file : input.files)
+        guard.ProtectInput(file.path);
+}
+
+// Options that only some outputs take are refused elsewhere rather than ignored.
+void CheckEncodingOptions(const RenderOptions& options, const OutputTarget& output) {
+    const bool lossyPictures = output.kind != OutputTarget::Kind::Video &&
+                               output.kind != OutputTarget::Kind::Folder &&
+                               output.pictureFormat != PictureFormat::Png;
+    if (options.quality && !lossyPictures)
+        Refuse("--quality is for JPEG and WebP pictures (.jpg, .webp)");
+    const VideoCodec codec =
+        output.kind == OutputTarget::Kind::Video ? output.container->codec : VideoCodec::Default;
+    if (options.crf && codec != VideoCodec::H264 && codec != VideoCodec::Vp9)
+        Refuse("--crf is for H.264 (.mp4 .m4v .mov .mkv) and VP9 (.webm) video");
+    if (options.crf && codec == VideoCodec::H264 && *options.crf > largestH264Quality)
+        Refuse("--crf for H.264 goes from 0 to " + std::to_string(largestH264Quality));
+    if (!options.pixelFormat.empty() && codec == VideoCodec::Default)
+        Refuse("--pix-fmt is for .mp4 .m4v .mov .mkv .webm and .y4m video");
 }
 
 // Makes a missing output folder; the sink removes it again if the render fails.
@@ -99,82 +296,170 @@ fs::path MakeOutputFolder(const fs::path& folder) {
     return folder;
 }
 
-std::unique_ptr<FrameSink> OpenSink(const OutputTarget& output, const OpenedInput& input) {
+std::unique_ptr<FrameSink> OpenSink(const OutputTarget& output, OpenedInput& input,
+                                    const RenderOptions& options, const OutputGuard& guard) {
+    const int quality = options.quality.value_or(defaultPictureQuality);
     switch (output.kind) {
     case OutputTarget::Kind::Picture:
+        if (output.ToStandardOutput())
+            return std::make_unique<StandardOutputPictureSink>(output.pictureFormat, quality);
         return std::make_unique<PictureFilesSink>(
-            [path = output.path](const SourceFrame&) { return path; });
+            [path = output.path](const SourceFrame&) { return path; }, output.pictureFormat,
+            quality, guard);
     case OutputTarget::Kind::NumberedPictures:
         return std::make_unique<PictureFilesSink>(
             [folder = output.path, pattern = *output.pattern](const SourceFrame& frame) {
                 return folder / pattern.Format(frame.number);
-            });
+            },
+            output.pictureFormat, quality, guard);
     case OutputTarget::Kind::Folder: {
         fs::path created = MakeOutputFolder(output.path);
         return std::make_unique<PictureFilesSink>(
             [folder = output.path](const SourceFrame& frame) {
                 return folder / (frame.name + ".png");
             },
-            std::move(created));
+            PictureFormat::Png, quality, guard, std::move(created));
     }
     case OutputTarget::Kind::Video:
-        return std::make_unique<VideoSink>(output.path, *output.container, input.rate, input.audio);
+        return std::make_unique<VideoSink>(
+            output.path, *output.container,
+            VideoEncoding{input.rate, options.crf, options.pixelFormat}, std::move(input.audio),
+            guard);
     }
     throw ToolError(ExitCode::RenderFailed, "unknown output kind");
 }
 
-std::optional<uint64_t> ExpectedFrames(const FrameSource& source, const RenderOptions& options) {
-    const std::optional<uint64_t> count = source.FrameCount();
-    if (count && options.frames)
-        return std::min(*count, *options.frames);
-    return count;
+void WarnAboutGLErrors(const EffectRenderer& renderer, RenderProgress& progress) {
+    if (renderer.GLErrorCount() > 0)
+        progress.Warn("the plugin raised " + std::to_string(renderer.GLErrorCount()) +
+                      " GL error message(s); the first: " + renderer.FirstGLError());
+}
+
+// One picture of every step of the sweep, each from a fresh instance as a single render would
+// be, side by side.
+headless::Image RenderSweep(const std::vector<SweepStep>& steps, const headless::Image& picture,
+                            EffectRenderer& renderer, const ParameterSchedule& schedule,
+                            RenderProgress& progress) {
+    std::vector<headless::Image> cells;
+    std::vector<std::string> labels;
+    for (const SweepStep& step : steps) {
+        StopIfInterrupted();
+        if (!cells.empty())
+            renderer.Restart();
+        ApplyAll(renderer, schedule.FixedSettings());
+        ApplyAll(renderer, schedule.At(0, 1, 0.0));
+        renderer.Apply(step.setting);
+        cells.push_back(renderer.Render(picture, 0.0));
+        labels.push_back(step.label);
+        progress.Update(cells.size(), steps.size());
+    }
+    const std::unique_ptr<LabelFont> font = LabelFont::Find();
+    if (!font)
+        progress.Warn("no TrueType font found; the contact sheet has no labels");
+    return ContactSheet(cells, labels, font.get());
 }
 
 } // namespace
 
 void Render(const RenderOptions& options) {
+    ChooseClock(options);
+    OutputGuard guard(options.overwrite);
+    RenderProgress progress(!options.quiet);
+    const WarningSink warn = [&progress](const std::string& message) {
+        progress.Warn(message);
+    };
+
+    if (options.input.empty()) {
+        // Only a preset to write.
+        PresetOutput preset(options, guard);
+        EffectRenderer renderer(PluginPath(options), idleSide, idleSide);
+        const ParameterSchedule schedule = BuildSchedule(options, renderer);
+        ApplyAll(renderer, schedule.FixedSettings());
+        ApplyAll(renderer, schedule.At(0, 1, 0.0));
+        preset.Keep(renderer);
+        preset.Commit();
+        return;
+    }
+
     const InputSelection input = SelectInput(options.input);
+    ProtectInputs(input, guard);
+    const bool sweep = !options.sweep.empty();
     const bool singleFrame =
-        input.kind == InputSelection::Kind::Picture && options.frames.value_or(1) == 1;
-    const OutputTarget output = ChooseOutput(options.output, singleFrame);
-    OpenedInput opened = OpenInput(input, options);
+        sweep || (input.kind == InputSelection::Kind::Picture && !options.startSeconds &&
+                  PictureRepeats(options, RateFor(options)) == 1);
+    const OutputTarget output = ChooseOutput(options.output, singleFrame, options.format);
+    if (sweep && output.kind != OutputTarget::Kind::Picture)
+        Refuse("--sweep makes one picture; OUTPUT must be a .png, .jpg or .webp file, or -");
+    CheckEncodingOptions(options, output);
+    if (!output.ToStandardOutput()) {
+        if (output.kind == OutputTarget::Kind::Folder)
+            guard.CheckFolder(output.path);
+        else if (output.kind != OutputTarget::Kind::NumberedPictures)
+            guard.Check(output.path);
+    }
+    PresetOutput preset(options, guard);
+
+    OpenedInput opened = OpenInput(input, options, warn);
     std::optional<SourceFrame> frame = opened.source->Next();
     if (!frame)
         throw ToolError(ExitCode::BadFile, options.input + ": no frames");
-    const uint32_t width = frame->picture.Width();
-    const uint32_t height = frame->picture.Height();
+    const uint32_t inputWidth = frame->picture.Width();
+    const uint32_t inputHeight = frame->picture.Height();
+    const auto [width, height] = options.size ? options.size->For(inputWidth, inputHeight)
+                                              : std::pair{inputWidth, inputHeight};
 
     EffectRenderer renderer(PluginPath(options), width, height);
-    ApplySettings(options, renderer);
-    std::unique_ptr<FrameSink> sink = OpenSink(output, opened);
-    const std::optional<uint64_t> total = ExpectedFrames(*opened.source, options);
-    RenderProgress progress(!options.quiet);
-    for (uint64_t index = 0; frame; ++index) {
+    const ParameterSchedule schedule = BuildSchedule(options, renderer);
+    ApplyAll(renderer, schedule.FixedSettings());
+    const std::optional<uint64_t> total = opened.source->FrameCount();
+    if (schedule.HasRamps() && !total && !sweep)
+        Refuse("a ramp (--set NAME=A..B) needs the number of frames beforehand; give --frames "
+               "or --duration");
+    ApplyAll(renderer, schedule.At(0, total.value_or(1), 0.0));
+    preset.Keep(renderer);
+
+    std::unique_ptr<FrameSink> sink = OpenSink(output, opened, options, guard);
+    if (sweep) {
+        std::vector<SweepStep> steps;
+        try {
+            steps = PlanSweep(renderer.Catalogue(), options.sweep);
+        } catch (const toolsupport::SettingError& error) {
+            Refuse(error.what());
+        }
+        sink->Write(*frame, RenderSweep(steps, Scaled(frame->picture, width, height), renderer,
+                                        schedule, progress));
+    }
+    for (uint64_t index = 0; frame && !sweep; ++index) {
         StopIfInterrupted();
-        if (frame->picture.Width() != width || frame->picture.Height() != height)
+        if (frame->picture.Width() != inputWidth || frame->picture.Height() != inputHeight)
             throw ToolError(ExitCode::BadFile,
                             "frame " + std::to_string(index + 1) + " (" + frame->name + ") is " +
-                                SizeText(frame->picture) + " but the first frame is " +
-                                std::to_string(width) + "x" + std::to_string(height) +
+                                SizeText(frame->picture.Width(), frame->picture.Height()) +
+                                " but the first frame is " + SizeText(inputWidth, inputHeight) +
                                 "; all frames must have one size");
-        sink->Write(*frame, renderer.Render(frame->picture, opened.rate.Seconds(index)));
+        const double seconds = opened.rate.Seconds(index);
+        if (index > 0)
+            ApplyAll(renderer, schedule.At(index, total.value_or(index + 1), seconds));
+        sink->Write(*frame, renderer.Render(Scaled(frame->picture, width, height), seconds));
         progress.Update(index + 1, total);
         frame = opened.source->Next();
     }
     StopIfInterrupted();
     sink->Commit();
+    preset.Commit();
     progress.Finish();
-    if (renderer.GLErrorCount() > 0)
-        std::fprintf(stderr,
-                     "ffglrender: warning: the plugin raised %llu GL error message(s); "
-                     "the first: %s\n",
-                     static_cast<unsigned long long>(renderer.GLErrorCount()),
-                     renderer.FirstGLError().c_str());
+    WarnAboutGLErrors(renderer, progress);
 }
 
 void ListParameters(const RenderOptions& options, std::ostream& out) {
-    const EffectRenderer renderer(PluginPath(options), listingSide, listingSide);
-    WriteParameterListing(out, renderer.Info(), renderer.PluginPath(), renderer.Catalogue());
+    ChooseClock(options);
+    const EffectRenderer renderer(PluginPath(options), idleSide, idleSide);
+    if (options.json)
+        out << ParameterTableJson(renderer.Info(), renderer.PluginPath(), renderer.Catalogue())
+                   .dump(2)
+            << '\n';
+    else
+        WriteParameterListing(out, renderer.Info(), renderer.PluginPath(), renderer.Catalogue());
 }
 
 } // namespace ffglrender

@@ -1,4 +1,5 @@
-// The two things ffglrender does: render INPUT to OUTPUT, or list the plugin's parameters.
+// What ffglrender does: render INPUT to OUTPUT (one picture per frame, or a contact sheet of a
+// sweep), write a preset, or list the plugin's parameters.
 #pragma once
 
 #include "CommandLine.h"

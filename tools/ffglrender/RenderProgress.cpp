@@ -24,6 +24,11 @@ std::string Duration(double seconds) {
 
 RenderProgress::RenderProgress(bool wanted) : line(redrawInterval, wanted) {}
 
+void RenderProgress::Warn(const std::string& message) {
+    line.Clear();
+    std::fprintf(stderr, "ffglrender: warning: %s\n", message.c_str());
+}
+
 void RenderProgress::Update(uint64_t framesDone, std::optional<uint64_t> total) {
     if (!line.Shown())
         return;

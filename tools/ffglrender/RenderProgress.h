@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace ffglrender {
 
@@ -18,6 +19,9 @@ public:
     void Update(uint64_t framesDone, std::optional<uint64_t> total);
     // Clears the line.
     void Finish() { line.Clear(); }
+    // "ffglrender: warning: " and the message on a line of its own; the progress line comes back
+    // with the next update.
+    void Warn(const std::string& message);
 
 private:
     using Clock = std::chrono::steady_clock;

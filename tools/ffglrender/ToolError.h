@@ -6,14 +6,23 @@
 
 namespace ffglrender {
 
-// The documented exit codes (see the help text).
+// The documented exit codes (see the help text): one code for each kind of failure.
 enum class ExitCode : int {
     Success = 0,
-    RenderFailed = 1,   // the plugin refused a frame, ffmpeg failed, the output cannot be written
-    BadCommandLine = 2, // unknown option, missing argument, unknown parameter, bad value
-    BadFile = 3,        // missing, unreadable or unsupported input; unsupported output
-    PluginFailed = 4,   // dlopen, missing export, not an effect, GL context, FF_INSTANTIATE_GL
-    Interrupted = 130,  // SIGINT, SIGTERM or SIGHUP
+    // The plugin refused a frame or a value, or the output cannot be written: a missing or
+    // unwritable folder, a full disk, ffmpeg's encoder failing or missing.
+    RenderFailed = 1,
+    // What the command asks for is wrong: unknown option, bad value, unknown parameter, an
+    // output type the tool does not write, an output that is the input, an existing output
+    // without -y.
+    BadCommandLine = 2,
+    // The input cannot be read: missing, unreadable, damaged or unsupported, ffmpeg's decoder or
+    // ffprobe failing or missing.
+    BadFile = 3,
+    // dlopen, missing export, not an effect, GL context, FF_INSTANTIATE_GL.
+    PluginFailed = 4,
+    // SIGINT, SIGTERM or SIGHUP.
+    Interrupted = 130,
 };
 
 class ToolError : public std::runtime_error {

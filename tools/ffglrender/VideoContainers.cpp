@@ -8,32 +8,32 @@ namespace ffglrender {
 namespace {
 
 constexpr std::array<VideoContainer, 16> containers{{
-    {".mp4", true, "yuv420p", true},
-    {".m4v", true, "yuv420p", true},
-    {".mov", true, "yuv420p", true},
-    {".mkv", true, "yuv420p", true},
-    {".webm", true, nullptr, false},
-    {".avi", true, nullptr, false},
-    {".gif", false, nullptr, false},
-    {".mpg", true, nullptr, false},
-    {".mpeg", true, nullptr, false},
-    {".ts", true, nullptr, false},
-    {".mts", true, nullptr, false},
-    {".m2ts", true, nullptr, false},
-    {".wmv", true, nullptr, false},
-    {".flv", true, nullptr, false},
-    {".ogv", true, nullptr, false},
-    {".y4m", false, "yuv444p", false},
+    {".mp4", "mp4", true, VideoCodec::H264},
+    {".m4v", "mp4", true, VideoCodec::H264},
+    {".mov", "mov", true, VideoCodec::H264},
+    {".mkv", "matroska", true, VideoCodec::H264},
+    {".webm", "webm", true, VideoCodec::Vp9},
+    {".avi", "avi", true, VideoCodec::Default},
+    {".gif", "gif", false, VideoCodec::Default},
+    {".mpg", "mpeg", true, VideoCodec::Default},
+    {".mpeg", "mpeg", true, VideoCodec::Default},
+    {".ts", "mpegts", true, VideoCodec::Default},
+    {".mts", "mpegts", true, VideoCodec::Default},
+    {".m2ts", "mpegts", true, VideoCodec::Default},
+    {".wmv", "asf", true, VideoCodec::Default},
+    {".flv", "flv", true, VideoCodec::Default},
+    {".ogv", "ogg", true, VideoCodec::Default},
+    {".y4m", "yuv4mpegpipe", false, VideoCodec::Raw},
 }};
 
 } // namespace
 
-const VideoContainer* FindVideoContainer(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+const VideoContainer* VideoContainerFor(std::string_view extension) {
+    std::string lower(extension);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const VideoContainer& container : containers)
-        if (extension == container.extension)
+        if (lower == container.extension)
             return &container;
     return nullptr;
 }

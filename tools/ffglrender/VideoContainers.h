@@ -3,21 +3,27 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace ffglrender {
 
+// The encoders whose quality and pixel format the tool chooses; ffmpeg picks the others.
+enum class VideoCodec { H264, Vp9, Raw, Default };
+
 struct VideoContainer {
     const char* extension; // lower case, with the dot
+    // ffmpeg's name for the format, for output that has no file name to tell it.
+    const char* muxer;
     // ffmpeg can put an audio stream into it.
     bool carriesAudio;
-    // The pixel format to ask ffmpeg for, or null for its own choice. H.264 containers get
-    // yuv420p, the one every player takes, which needs even sides; y4m takes no RGB at all.
-    const char* pixelFormat;
-    bool pixelFormatNeedsEvenSides;
+    VideoCodec codec;
 };
 
-// Null when the path's extension (in any letter case) names no video type.
-const VideoContainer* FindVideoContainer(const std::filesystem::path& path);
+// Null when the extension (in any letter case, with the dot) names no video type.
+const VideoContainer* VideoContainerFor(std::string_view extension);
+inline const VideoContainer* FindVideoContainer(const std::filesystem::path& path) {
+    return VideoContainerFor(path.extension().string());
+}
 
 // ".mp4 .m4v ...", for messages.
 std::string VideoExtensionList();

@@ -76,15 +76,15 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
     facts.frameRate = FrameRate::Parse(Field(*video, "avg_frame_rate"));
     if (!facts.frameRate)
         facts.frameRate = FrameRate::Parse(Field(*video, "r_frame_rate"));
+    facts.durationSeconds = Decimal(Field(*video, "duration"));
+    if (!facts.durationSeconds)
+        facts.durationSeconds = Decimal(Field(format, "duration"));
     if (const auto frames = Decimal(Field(*video, "nb_frames")); frames && *frames >= 1.0) {
         facts.frameCount = static_cast<uint64_t>(*frames);
-    } else if (facts.frameRate) {
-        auto duration = Decimal(Field(*video, "duration"));
-        if (!duration)
-            duration = Decimal(Field(format, "duration"));
-        if (duration && *duration > 0.0)
-            facts.frameCount =
-                static_cast<uint64_t>(std::llround(*duration * facts.frameRate->FramesPerSecond()));
+        facts.frameCountStated = true;
+    } else if (facts.frameRate && facts.durationSeconds && *facts.durationSeconds > 0.0) {
+        facts.frameCount = static_cast<uint64_t>(
+            std::llround(*facts.durationSeconds * facts.frameRate->FramesPerSecond()));
     }
     return facts;
 }

@@ -14,6 +14,10 @@ struct VideoFacts {
     std::optional<FrameRate> frameRate;
     // From the stream's frame count, or else its duration; empty when neither is known.
     std::optional<uint64_t> frameCount;
+    // The count is the stream's own, not worked out from its duration.
+    bool frameCountStated = false;
+    // The stream's duration, or else the file's.
+    std::optional<double> durationSeconds;
     bool hasAudio = false;
 };
 

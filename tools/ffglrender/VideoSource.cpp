@@ -4,7 +4,7 @@
 #include "ToolError.h"
 #include "VideoProbe.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace ffglrender {
@@ -15,15 +15,31 @@ using toolsupport::ChildProcess;
 // Pictures larger than this on a side are refused before memory is set aside for them.
 constexpr uint32_t largestSide = 32768;
 
-ChildProcess StartDecoder(const std::filesystem::path& path, std::optional<uint64_t> frameLimit) {
-    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-hide_banner",      "-loglevel",
-                                       "error",  "-i",       FfmpegFileName(path)};
+std::string Seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+ChildProcess StartDecoder(const std::filesystem::path& path, const VideoSpan& span) {
+    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"};
+    // Before the input, a start seeks and then decodes exactly from that time on.
+    if (span.startSeconds) {
+        arguments.emplace_back("-ss");
+        arguments.push_back(Seconds(*span.startSeconds));
+    }
+    arguments.emplace_back("-i");
+    arguments.push_back(FfmpegFileName(path));
     // Every decoded frame, as the file times it: no frames dropped or repeated.
     for (const char* argument : {"-map", "0:v:0", "-fps_mode", "passthrough"})
         arguments.emplace_back(argument);
-    if (frameLimit) {
+    if (span.durationSeconds) {
+        arguments.emplace_back("-t");
+        arguments.push_back(Seconds(*span.durationSeconds));
+    }
+    if (span.frameLimit) {
         arguments.emplace_back("-frames:v");
-        arguments.push_back(std::to_string(*frameLimit));
+        arguments.push_back(std::to_string(*span.frameLimit));
     }
     for (const char* argument : {"-f", "image2pipe", "-c:v", "pam", "-pix_fmt", "rgba", "pipe:1"})
         arguments.emplace_back(argument);
@@ -36,19 +52,24 @@ std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key
     return toolsupport::ParseExact<uint32_t>(line.substr(key.size() + 1));
 }
 
-std::optional<uint64_t> SmallerKnown(std::optional<uint64_t> a, std::optional<uint64_t> b) {
-    if (a && b)
-        return std::min(*a, *b);
-    return a ? a : b;
-}
-
 } // namespace
 
-VideoSource::VideoSource(const std::filesystem::path& path, std::optional<uint64_t> frameLimit,
-                         std::optional<uint64_t> expectedFrames)
-    : path(path), stem(path.stem().string()),
-      expectedFrames(SmallerKnown(frameLimit, expectedFrames)),
-      decoder(StartDecoder(path, frameLimit)) {}
+VideoSource::VideoSource(const std::filesystem::path& path, const VideoSpan& span,
+                         std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn)
+    : path(path), stem(path.stem().string()), expectedFrames(expectedFrames), exact(exact),
+      warn(std::move(warn)), decoder(StartDecoder(path, span)) {}
+
+void VideoSource::WarnAboutTheEnd() {
+    const std::string complaint = decoder.Errors().empty() ? "" : decoder.Complaint();
+    const bool endedEarly = exact && expectedFrames && given < *expectedFrames;
+    if (!endedEarly && complaint.empty())
+        return;
+    std::string message = path.string() + ": the video ended after " + std::to_string(given);
+    message += endedEarly ? " of " + std::to_string(*expectedFrames) + " frames" : " frames";
+    if (!complaint.empty())
+        message += "; ffmpeg reported: " + complaint;
+    warn(message);
+}
 
 void VideoSource::FailDecoding(const std::string& reason) {
     decoder.Finish();
@@ -77,7 +98,12 @@ std::optional<SourceFrame> VideoSource::Next() {
         if (decoder.Finish() != 0)
             FailDecoding(decoder.Complaint());
         if (given == 0)
-            throw ToolError(ExitCode::BadFile, path.string() + ": the video has no frames");
+            throw ToolError(ExitCode::BadFile,
+                            path.string() + ": the video has no frames" +
+                                (decoder.Errors().empty()
+                                     ? std::string()
+                                     : "; ffmpeg reported: " + decoder.Complaint()));
+        WarnAboutTheEnd();
         return std::nullopt;
     }
     if (line != "P7")

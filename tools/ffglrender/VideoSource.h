@@ -9,12 +9,22 @@
 
 namespace ffglrender {
 
+struct VideoSpan {
+    // Where decoding starts and how long it goes on, in the file's time; empty: from the start,
+    // to the end.
+    std::optional<double> startSeconds;
+    std::optional<double> durationSeconds;
+    // Stops after this many frames.
+    std::optional<uint64_t> frameLimit;
+};
+
 class VideoSource : public FrameSource {
 public:
-    // Starts the decoder. frameLimit stops it after that many frames; expectedFrames is the
-    // count ffprobe gave, if any.
-    VideoSource(const std::filesystem::path& path, std::optional<uint64_t> frameLimit,
-                std::optional<uint64_t> expectedFrames);
+    // Starts the decoder. expectedFrames: how many frames the span holds, as far as ffprobe's
+    // facts tell; exact when ffprobe read the count from the stream. A video that ends before
+    // an exact count, or whose decoding ffmpeg reports errors about, is warned about.
+    VideoSource(const std::filesystem::path& path, const VideoSpan& span,
+                std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn);
 
     // Throws ToolError (bad file) when ffmpeg fails or sends something that is not a frame.
     std::optional<SourceFrame> Next() override;
@@ -24,10 +34,13 @@ private:
     // False at the clean end of the output, before a new frame begins.
     bool ReadHeaderLine(std::string& line);
     [[noreturn]] void FailDecoding(const std::string& reason);
+    void WarnAboutTheEnd();
 
     std::filesystem::path path;
     std::string stem;
     std::optional<uint64_t> expectedFrames;
+    bool exact;
+    WarningSink warn;
     toolsupport::ChildProcess decoder;
     uint64_t given = 0;
 };

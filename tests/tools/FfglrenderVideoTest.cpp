@@ -1,0 +1,184 @@
+// ffglrender reading and writing video through ffmpeg, run as a real process.
+#include "FfglrenderRun.h"
+#include "ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+namespace {
+
+namespace fs = std::filesystem;
+using toolsupport::ChildRun;
+using toolsupport::RunChild;
+
+// The host-time plugin paints each frame red by the fraction of its host time.
+uint8_t RedOf(const std::string& path) {
+    return headless::ReadPng(path).Pixel(3, 2).r;
+}
+
+TEST_F(FfglrenderVideoTest, VideoRendersToVideoWithItsSizeFramesAndRate) {
+    MakeClip();
+    const ChildRun result = Run({Work("clip.mp4"), Work("out.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(Probe(Work("out.mp4")),
+              "width=32\nheight=24\navg_frame_rate=10/1\nnb_read_frames=3\n");
+    EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "clip.mp4", "out.mp4"}));
+}
+
+TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
+    MakeClip();
+    const ChildRun result =
+        Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", Work("clip.mp4"), Work("frames/")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    // 0, 0.1 and 0.2 seconds.
+    EXPECT_NEAR(RedOf(Work("frames/clip_0001.png")), 0, 1);
+    EXPECT_NEAR(RedOf(Work("frames/clip_0002.png")), 26, 1);
+    EXPECT_NEAR(RedOf(Work("frames/clip_0003.png")), 51, 1);
+    EXPECT_EQ(headless::ReadPng(Work("frames/clip_0001.png")).Width(), 32u);
+}
+
+TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
+    const ChildRun result = Run({"--frames", "4", "--fps", "25", Input(), Work("still.mov")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(Probe(Work("still.mov")),
+              "width=24\nheight=16\navg_frame_rate=25/1\nnb_read_frames=4\n");
+}
+
+// The loudest sample of the output's audio from start for a while, in dB; ffmpeg says
+// "-inf" for digital silence, which reads as a very low number.
+double LoudestDecibels(const std::string& path, const std::string& start) {
+    const ChildRun measured =
+        RunChild({"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-ss", start, "-t", "0.3", "-i",
+                  path, "-map", "0:a", "-af", "volumedetect", "-f", "null", "-"},
+                 toolsupport::ChildProcess::Output::PipeWithErrors);
+    const size_t at = measured.output.find("max_volume: ");
+    if (measured.exitStatus != 0 || at == std::string::npos)
+        return 0.0;
+    const std::string value = measured.output.substr(at + 12);
+    return value.rfind("-inf", 0) == 0 ? -1000.0 : std::stod(value);
+}
+
+TEST_F(FfglrenderVideoTest, NewFrameRateRetimesTheAudioWithTheVideo) {
+    // Two seconds of picture; the tone sounds only in the first. Rendered at twice the rate the
+    // video lasts one second, and the tone must end half way with the frames it belonged to.
+    MakeClip({"-f", "lavfi", "-i", "aevalsrc=sin(440*2*PI*t)*lt(t\\,1):s=44100", "-t", "2", "-c:a",
+              "aac"},
+             "tone.mp4");
+    const ChildRun result = Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", "--fps", "20",
+                                 Work("tone.mp4"), Work("fast.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const double video = StreamSeconds(Work("fast.mp4"), "video");
+    EXPECT_NEAR(video, 1.0, 0.01);
+    // Within two audio frames of 1024 samples.
+    EXPECT_NEAR(StreamSeconds(Work("fast.mp4"), "audio"), video, 0.05);
+    EXPECT_GT(LoudestDecibels(Work("fast.mp4"), "0.1"), -10.0);
+    EXPECT_LT(LoudestDecibels(Work("fast.mp4"), "0.6"), -60.0);
+}
+
+TEST_F(FfglrenderVideoTest, StartAndDurationCutVideoAndAudio) {
+    MakeClip({"-f", "lavfi", "-i", "aevalsrc=sin(440*2*PI*t)*lt(t\\,1):s=44100", "-t", "2", "-c:a",
+              "aac"},
+             "tone.mp4");
+    const ChildRun result = Run({"--plugin", testPlugins + "/KorvoTestHostTime.so", "--start",
+                                 "0:00.5", "--duration", "1", Work("tone.mp4"), Work("part.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(Probe(Work("part.mp4")),
+              "width=32\nheight=24\navg_frame_rate=10/1\nnb_read_frames=10\n");
+    EXPECT_NEAR(StreamSeconds(Work("part.mp4"), "audio"), 1.0, 0.05);
+    // The cut starts half a second into the tone, which ends after one second.
+    EXPECT_GT(LoudestDecibels(Work("part.mp4"), "0.1"), -10.0);
+    EXPECT_LT(LoudestDecibels(Work("part.mp4"), "0.6"), -60.0);
+}
+
+TEST_F(FfglrenderVideoTest, StartPastTheEndIsRefused) {
+    MakeClip();
+    const ChildRun result = Run({"--start", "5", Work("clip.mp4"), Work("part.mp4")});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.errors.find("past the end"), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(Work("part.mp4")));
+}
+
+TEST_F(FfglrenderVideoTest, VideoThatEndsEarlyIsWarnedAboutWithTheFramesRead) {
+    // Every frame a key frame and the index in front: a cut file still decodes up to the cut.
+    MakeClip({"-frames:v", "20", "-g", "1", "-movflags", "+faststart"}, "whole.mp4");
+    std::string bytes = FileBytes(Work("whole.mp4"));
+    bytes.resize(bytes.size() / 2);
+    WriteText(Work("cut.mp4"), bytes);
+    const ChildRun result = Run({Work("cut.mp4"), Work("frames/")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const std::vector<std::string> lines = Lines(result.errors);
+    ASSERT_EQ(lines.size(), 1u) << result.errors;
+    EXPECT_EQ(
+        lines[0].rfind("ffglrender: warning: " + Work("cut.mp4") + ": the video ended after ", 0),
+        0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(" of 20 frames"), std::string::npos) << lines[0];
+}
+
+struct EncodingCase {
+    const char* label;
+    std::vector<std::string> options;
+    uint32_t pictureWidth;
+    uint32_t pictureHeight;
+    const char* output;
+    // ffprobe's width, height and pixel format of the result.
+    const char* probed;
+};
+
+class VideoEncodingTest : public FfglrenderVideoTest,
+                          public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(VideoEncodingTest, PlayersGetAFormatTheyOpen) {
+    const EncodingCase& encoding = GetParam();
+    headless::WritePng(RoundTripPicture(encoding.pictureWidth, encoding.pictureHeight),
+                       Work("picture.png"));
+    std::vector<std::string> arguments = encoding.options;
+    for (const std::string& argument :
+         {std::string("--frames"), std::string("2"), Work("picture.png"), Work(encoding.output)})
+        arguments.push_back(argument);
+    const ChildRun result = Run(arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const ChildRun probed =
+        RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                  "stream=width,height,pix_fmt", "-of", "csv=p=0", Work(encoding.output)});
+    EXPECT_EQ(probed.output, std::string(encoding.probed) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, VideoEncodingTest,
+    ::testing::Values(
+        EncodingCase{"EvenSides", {}, 24, 16, "even.mp4", "24,16,yuv420p"},
+        // An odd side gains a column or row repeating the edge rather than being stretched.
+        EncodingCase{"OddSidesPadded", {}, 23, 15, "odd.mp4", "24,16,yuv420p"},
+        EncodingCase{
+            "FullColourOnRequest", {"--pix-fmt", "yuv444p"}, 23, 15, "full.mkv", "23,15,yuv444p"},
+        EncodingCase{
+            "HalfColourAcross", {"--pix-fmt", "yuv422p"}, 23, 15, "half.mov", "24,15,yuv422p"},
+        EncodingCase{"Vp9WithQuality", {"--crf", "40"}, 24, 16, "clip.webm", "24,16,yuv420p"}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.label; });
+
+TEST_F(FfglrenderVideoTest, LowerCrfMeansALargerFile) {
+    MakeClip({"-frames:v", "5"});
+    const ChildRun fine = Run({"--crf", "5", Work("clip.mp4"), Work("fine.mp4")});
+    const ChildRun coarse = Run({"--crf", "45", Work("clip.mp4"), Work("coarse.mp4")});
+    ASSERT_EQ(fine.exitStatus, 0) << fine.errors;
+    ASSERT_EQ(coarse.exitStatus, 0) << coarse.errors;
+    EXPECT_GT(fs::file_size(Work("fine.mp4")), fs::file_size(Work("coarse.mp4")));
+}
+
+TEST_F(FfglrenderVideoTest, VideoGoesToStandardOutput) {
+    MakeClip();
+    const ChildRun result = Run({"--format", "mkv", Work("clip.mp4"), "-"});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    WriteText(Work("piped.mkv"), result.output);
+    EXPECT_EQ(Probe(Work("piped.mkv")),
+              "width=32\nheight=24\navg_frame_rate=10/1\nnb_read_frames=3\n");
+}
+
+} // namespace
+} // namespace tooltest
