@@ -1,5 +1,7 @@
 #include "HostFramebuffer.h"
 
+#include "DroppedHandles.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -70,13 +72,25 @@ HostFramebuffer::HostFramebuffer(HostFramebuffer&& other) noexcept
       height(std::exchange(other.height, 0)),
       viewport(std::exchange(other.viewport, FFGLViewportStruct{})) {}
 
+HostFramebuffer::~HostFramebuffer() {
+    ReportIfHeld();
+}
+
 HostFramebuffer& HostFramebuffer::operator=(HostFramebuffer&& other) noexcept {
-    std::swap(framebuffer, other.framebuffer);
-    std::swap(colourTexture, other.colourTexture);
-    std::swap(width, other.width);
-    std::swap(height, other.height);
-    std::swap(viewport, other.viewport);
+    if (this == &other)
+        return *this;
+    ReportIfHeld();
+    framebuffer = std::exchange(other.framebuffer, 0);
+    colourTexture = std::exchange(other.colourTexture, 0);
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    viewport = std::exchange(other.viewport, FFGLViewportStruct{});
     return *this;
+}
+
+void HostFramebuffer::ReportIfHeld() const {
+    ReportDroppedHandles("HostFramebuffer",
+                         {{"framebuffer", framebuffer}, {"texture", colourTexture}});
 }
 
 void HostFramebuffer::Release() {

@@ -1,5 +1,9 @@
 // The framebuffer a host renders a plugin's output into: an RGBA8 colour texture and the
 // viewport the plugin is asked to fill, which may be a sub-rectangle of the texture.
+//
+// Ownership: a move hands the GL objects over and leaves the source empty. A framebuffer must be
+// released before it is destroyed or assigned to; otherwise the leak is reported
+// (ReportDroppedHandles) rather than passed on to a temporary.
 #pragma once
 
 #include "FFGLTypes.h"
@@ -19,11 +23,12 @@ public:
     static HostFramebuffer Create(uint32_t width, uint32_t height);
 
     HostFramebuffer(HostFramebuffer&& other) noexcept;
+    // Meant for an empty framebuffer: see the ownership rule above.
     HostFramebuffer& operator=(HostFramebuffer&& other) noexcept;
     HostFramebuffer(const HostFramebuffer&) = delete;
     HostFramebuffer& operator=(const HostFramebuffer&) = delete;
     // Frees memory only; Release deletes the GL objects while the context is current.
-    ~HostFramebuffer() = default;
+    ~HostFramebuffer();
 
     void Release();
 
@@ -33,6 +38,7 @@ public:
     void SetViewport(const FFGLViewportStruct& rectangle) { viewport = rectangle; }
     // The name a host passes as ProcessOpenGLStruct::hostFBO.
     GLuint Name() const { return framebuffer; }
+    GLuint ColourTexture() const { return colourTexture; }
 
     // What a host does before asking for a frame: this framebuffer bound for drawing and
     // reading, and glViewport set to the viewport.
@@ -46,6 +52,7 @@ public:
     Image ReadViewportPixels() const;
 
 private:
+    void ReportIfHeld() const;
     Image Read(GLint x, GLint y, uint32_t readWidth, uint32_t readHeight) const;
 
     GLuint framebuffer = 0;

@@ -1,5 +1,7 @@
 #include "InputTexture.h"
 
+#include "DroppedHandles.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -47,8 +49,15 @@ InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
 InputTexture::InputTexture(InputTexture&& other) noexcept
     : description(std::exchange(other.description, FFGLTextureStruct{})) {}
 
+InputTexture::~InputTexture() {
+    ReportDroppedHandles("InputTexture", {{"texture", description.Handle}});
+}
+
 InputTexture& InputTexture::operator=(InputTexture&& other) noexcept {
-    std::swap(description, other.description);
+    if (this == &other)
+        return *this;
+    ReportDroppedHandles("InputTexture", {{"texture", description.Handle}});
+    description = std::exchange(other.description, FFGLTextureStruct{});
     return *this;
 }
 

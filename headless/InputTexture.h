@@ -1,6 +1,10 @@
 // A picture handed to a plugin as an input: an RGBA8 texture whose allocated (hardware) size may
 // exceed the picture, as hosts round textures up. The picture sits in the lower-left corner and
 // the rest of the texture is cleared.
+//
+// Ownership: a move hands the texture over and leaves the source empty. A texture must be
+// released before it is destroyed or assigned to; otherwise the leak is reported
+// (ReportDroppedHandles) rather than passed on to a temporary.
 #pragma once
 
 #include "FFGLTypes.h"
@@ -24,11 +28,12 @@ public:
     }
 
     InputTexture(InputTexture&& other) noexcept;
+    // Meant for an empty texture: see the ownership rule above.
     InputTexture& operator=(InputTexture&& other) noexcept;
     InputTexture(const InputTexture&) = delete;
     InputTexture& operator=(const InputTexture&) = delete;
     // Frees memory only; Release deletes the texture while the context is current.
-    ~InputTexture() = default;
+    ~InputTexture();
 
     void Release();
 

@@ -1,6 +1,10 @@
 // One plugin instance driven the way a host drives it: instantiate with a viewport, set
 // parameters, process frames into the host's framebuffer, deinstantiate. Every call that reaches
 // the instance is bracketed by GL state snapshots, and whatever the plugin left changed is kept.
+//
+// Ownership: a move hands the instance over and leaves the source empty. A session must be
+// deinstantiated before it is destroyed or assigned to; otherwise the instance can never be
+// freed, and the leak is reported (ReportDroppedHandles) rather than passed on.
 #pragma once
 
 #include "CallEncoding.h"
@@ -23,13 +27,15 @@ public:
                                      const FFGLViewportStruct& viewport);
 
     PluginSession(PluginSession&& other) noexcept;
+    // Meant for an empty session: see the ownership rule above.
     PluginSession& operator=(PluginSession&& other) noexcept;
     PluginSession(const PluginSession&) = delete;
     PluginSession& operator=(const PluginSession&) = delete;
     // Cannot reach the plugin (its context may not be current): call Deinstantiate.
-    ~PluginSession() = default;
+    ~PluginSession();
 
-    // Any function code, sent with this instance.
+    // Any function code, sent with this instance. FF_DEINSTANTIATE_GL ends the session's hold
+    // on the instance, as Deinstantiate does.
     FFAnswer Call(uint32_t code, uint64_t input = 0);
     template <typename T> FFAnswer Call(uint32_t code, const T* structure) {
         return Call(code, InputFromPointer(structure));
