@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace headless {
@@ -52,6 +53,8 @@ public:
     void* Instance() const { return instance; }
     // One line per state difference a call left, "code N: <difference>".
     const std::vector<std::string>& StateChanges() const { return stateChanges; }
+    // The same, handed over and forgotten, for a caller that judges call by call.
+    std::vector<std::string> TakeStateChanges() { return std::exchange(stateChanges, {}); }
 
 private:
     PluginSession(const PluginLibrary& library, void* instance);
