@@ -46,6 +46,10 @@ PluginSession PluginSession::Instantiate(const PluginLibrary& library,
     return session;
 }
 
+PluginSession PluginSession::Adopt(const PluginLibrary& library, void* instance) {
+    return PluginSession(library, instance);
+}
+
 PluginSession::PluginSession(PluginSession&& other) noexcept
     : library(std::exchange(other.library, nullptr)),
       instance(std::exchange(other.instance, nullptr)),

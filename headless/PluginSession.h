@@ -27,6 +27,9 @@ public:
     static PluginSession Instantiate(const PluginLibrary& library,
                                      const FFGLViewportStruct& viewport);
 
+    // A session for an instance the caller made with its own FF_INSTANTIATE_GL call.
+    static PluginSession Adopt(const PluginLibrary& library, void* instance);
+
     PluginSession(PluginSession&& other) noexcept;
     // Meant for an empty session: see the ownership rule above.
     PluginSession& operator=(PluginSession&& other) noexcept;
