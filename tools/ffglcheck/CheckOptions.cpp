@@ -53,6 +53,8 @@ CheckOptions ParseCheckOptions(int argc, const char* const* argv) {
             options.json = std::string(value());
         else if (option == "--only")
             options.only.emplace_back(value());
+        else if (option == "--skip")
+            options.skip.emplace_back(value());
         else if (option == "--timeout")
             options.timeoutSeconds = NumberOption<uint32_t>("--timeout", value(), 1, 86400);
         else if (option.size() > 1 && option[0] == '-')
@@ -83,6 +85,7 @@ Options:
                     more values, cycles and frames
       --seed N      the seed of every random choice (default: a fresh one, printed)
       --only NAME   run only this check, whatever its level (repeatable)
+      --skip NAME   leave this check out (repeatable)
       --json FILE   also write the report as JSON ("-" for standard output)
       --timeout S   stop a check after S seconds (default 900)
       --list        list the checks with their levels

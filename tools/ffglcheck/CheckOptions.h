@@ -24,6 +24,8 @@ struct CheckOptions {
     std::string json;
     // Names of the checks to run; empty: every check of the level.
     std::vector<std::string> only;
+    // Names of checks to leave out.
+    std::vector<std::string> skip;
     uint32_t timeoutSeconds = 900;
     std::string plugin;
 };

@@ -19,8 +19,13 @@ constexpr uint32_t CycleHeight = 36;
 constexpr uint32_t SoakWidth = 128;
 constexpr uint32_t SoakHeight = 72;
 
-// Heap growth allowed per cycle or frame window: what the driver's own caches move by.
+// Heap growth allowed over a soak: what the driver's own caches move by.
 constexpr int64_t HeapSlackBytes = 256 * 1024;
+// Per cycle beside a kept instance: a software driver keeps some memory of every vertex array,
+// buffer and framebuffer made and deleted (a trivial one-pass effect shows half of this). A
+// plugin's own leak of an instance's worth of objects goes far beyond it; LeakSanitizer in the
+// sanitizer build finds the small ones.
+constexpr int64_t CycleSlackBytes = 256 * 1024;
 // What a software driver keeps of each program it compiles again once every instance is gone
 // (a trivial one-pass effect shows a third of this).
 constexpr int64_t DriverCompileSlackBytes = 4 * 1024 * 1024;
@@ -142,7 +147,7 @@ void CheckLifecycle(CheckRun& run) {
         run.report.Fail("GL objects grew over " + std::to_string(cycles - 1) +
                         " cycles beside a kept instance: " + DescribeGrowth(keptFirst, keptLast));
     JudgeMemory(run.report, std::to_string(cycles - 1) + " cycles beside a kept instance",
-                keptGrowth, HeapSlackBytes);
+                keptGrowth, CycleSlackBytes * static_cast<int64_t>(cycles));
 
     // Every instance gone in each cycle: everything shared is made and freed again, and the
     // driver compiles the programs again, keeping some memory of its own each time.

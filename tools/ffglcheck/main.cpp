@@ -4,6 +4,7 @@
 #include "IsolatedRun.h"
 #include "RunReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,20 +28,25 @@ void ListChecks(std::ostream& out) {
     }
 }
 
+const CheckDefinition& NamedCheck(const std::string& name) {
+    const CheckDefinition* check = FindCheck(name);
+    if (check == nullptr)
+        throw UsageError("no check named \"" + name + "\" (see --list)");
+    return *check;
+}
+
 std::vector<const CheckDefinition*> SelectChecks(const CheckOptions& options) {
     std::vector<const CheckDefinition*> selected;
-    if (!options.only.empty()) {
-        for (const std::string& name : options.only) {
-            const CheckDefinition* check = FindCheck(name);
-            if (check == nullptr)
-                throw UsageError("no check named \"" + name + "\" (see --list)");
-            selected.push_back(check);
-        }
-        return selected;
+    for (const std::string& name : options.only)
+        selected.push_back(&NamedCheck(name));
+    if (options.only.empty())
+        for (const CheckDefinition& check : AllChecks())
+            if (check.level <= options.level)
+                selected.push_back(&check);
+    for (const std::string& name : options.skip) {
+        const CheckDefinition* skipped = &NamedCheck(name);
+        selected.erase(std::remove(selected.begin(), selected.end(), skipped), selected.end());
     }
-    for (const CheckDefinition& check : AllChecks())
-        if (check.level <= options.level)
-            selected.push_back(&check);
     return selected;
 }
 
