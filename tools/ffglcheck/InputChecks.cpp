@@ -71,7 +71,7 @@ void CheckInputs(CheckRun& run) {
                                 "size (the texture's margin shows?): " +
                                 distance.Describe());
         }
-        margins = "pictures in larger textures render as in their own size (under " +
+        margins = "pictures in larger textures compared with their own size (under " +
                   DescribeSettings(*steady, parameters) + ")";
         instance = host.RequireInstance(FrameWidth, FrameHeight);
     } else {

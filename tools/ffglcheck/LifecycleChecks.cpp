@@ -59,7 +59,11 @@ std::string DescribeMemory(const MemoryGrowth& growth) {
 
 void JudgeMemory(CheckReport& report, const std::string& over, const MemoryGrowth& growth,
                  int64_t heapAllowance) {
-    if (growth.heap && *growth.heap > heapAllowance)
+    // Without the heap's figure a sanitizer's allocator is at work, whose quarantine keeps freed
+    // memory resident: neither figure says anything then, and its leak checker judges instead.
+    if (!growth.heap)
+        return;
+    if (*growth.heap > heapAllowance)
         report.Fail("the heap grew by " + Kibibytes(*growth.heap) + " over " + over);
     if (growth.resident > ResidentSlackBytes)
         report.Fail("resident memory grew by " + Kibibytes(growth.resident) + " over " + over);
