@@ -29,7 +29,8 @@ constexpr int64_t CycleSlackBytes = 256 * 1024;
 // What a software driver keeps of each program it compiles again once every instance is gone
 // (a trivial one-pass effect shows a third of this).
 constexpr int64_t DriverCompileSlackBytes = 4 * 1024 * 1024;
-// Resident memory moves with the allocator's pages; only a gross growth is a finding.
+// Resident memory follows the heap, give or take the allocator's pages: beyond the heap's
+// allowance only a gross growth is a finding.
 constexpr int64_t ResidentSlackBytes = 64 * 1024 * 1024;
 
 std::string Kibibytes(int64_t bytes) {
@@ -65,7 +66,7 @@ void JudgeMemory(CheckReport& report, const std::string& over, const MemoryGrowt
         return;
     if (*growth.heap > heapAllowance)
         report.Fail("the heap grew by " + Kibibytes(*growth.heap) + " over " + over);
-    if (growth.resident > ResidentSlackBytes)
+    if (growth.resident > heapAllowance + ResidentSlackBytes)
         report.Fail("resident memory grew by " + Kibibytes(growth.resident) + " over " + over);
 }
 
