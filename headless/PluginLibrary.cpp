@@ -62,8 +62,12 @@ PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
 }
 
 PluginLibrary::~PluginLibrary() {
-    if (handle != nullptr)
-        dlclose(handle);
+    if (handle == nullptr)
+        return;
+    // A plugin keeps its prototype instance until told otherwise; unloaded without this, the
+    // prototype is lost with the module.
+    plugMain(FF_DEINITIALISE, 0, nullptr);
+    dlclose(handle);
 }
 
 FFAnswer PluginLibrary::Call(uint32_t code, uint64_t input, void* instance) const {

@@ -21,7 +21,8 @@ public:
     PluginLibrary& operator=(PluginLibrary&& other) noexcept;
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
-    // Closes the handle; the module (and its process-wide state) goes away with the last one.
+    // Sends FF_DEINITIALISE, as a host does before it unloads a plugin, and closes the handle;
+    // the module (and its process-wide state) goes away with the last one.
     ~PluginLibrary();
 
     const std::string& Path() const { return path; }

@@ -28,39 +28,46 @@ std::string Shown(float value) {
 
 std::vector<TrialValue> TrialValues(CheckRun& run, const toolsupport::ParameterInfo& parameter) {
     std::vector<TrialValue> values;
+    const auto add = [&values](float value, bool valid) {
+        values.push_back({value, valid});
+    };
     const float low = parameter.low;
     const float high = parameter.high;
     switch (parameter.type) {
     case FF_TYPE_BOOLEAN:
-        values = {{0.0f, true}, {1.0f, true}};
+        add(0.0f, true);
+        add(1.0f, true);
         break;
     case FF_TYPE_EVENT:
         // An event's value is the host's trigger; what it reads back is the plugin's business.
-        values = {{1.0f, false}, {0.0f, false}};
+        add(1.0f, false);
+        add(0.0f, false);
         break;
     case FF_TYPE_OPTION:
         for (const toolsupport::ParameterOption& option : parameter.options)
-            values.push_back({option.value, true});
-        values.push_back({static_cast<float>(parameter.options.size()), false});
-        values.push_back({-1.0f, false});
+            add(option.value, true);
+        add(static_cast<float>(parameter.options.size()), false);
+        add(-1.0f, false);
         break;
-    case FF_TYPE_INTEGER:
-        values = {{low, true}, {high, true}, {parameter.defaultValue, true}};
-        for (uint32_t i = 0; i < static_cast<uint32_t>(run.level); ++i)
-            values.push_back({std::round(run.PickFloat(low, high)), true});
-        values.push_back({low + 0.5f, false});
+    default: {
+        const bool whole = parameter.type == FF_TYPE_INTEGER;
+        add(low, true);
+        add(high, true);
+        add(parameter.defaultValue, true);
+        for (int i = 0; i < run.level; ++i) {
+            const float value = run.PickFloat(low, high);
+            add(whole ? std::round(value) : value, true);
+        }
+        if (whole)
+            add(low + 0.5f, false);
         break;
-    default:
-        values = {{low, true}, {high, true}, {parameter.defaultValue, true}};
-        for (uint32_t i = 0; i < static_cast<uint32_t>(run.level); ++i)
-            values.push_back({run.PickFloat(low, high), true});
-        break;
+    }
     }
     const float span = std::max(high - low, 1.0f);
     const float infinity = std::numeric_limits<float>::infinity();
     for (const float wild : {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, 1e30f,
                              -1e30f, 1e-40f, -1e-40f, low - span, high + span})
-        values.push_back({wild, false});
+        add(wild, false);
     return values;
 }
 

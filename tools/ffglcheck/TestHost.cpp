@@ -144,8 +144,6 @@ void TestHost::Close() noexcept {
         }
         context->Release();
     }
-    if (library)
-        library->Call(FF_DEINITIALISE);
 }
 
 FFAnswer TestHost::Global(uint32_t code, uint64_t input, const std::string& what) {

@@ -84,7 +84,7 @@ public:
     // Loads the plugin and makes the primary context. Throws CheckAborted when the plugin does
     // not load or answer FF_INITIALISE_V2, CheckNotApplicable when it is not an effect.
     TestHost(const std::string& pluginPath, CheckReport& report);
-    // Releases what the host made and unloads the plugin after FF_DEINITIALISE.
+    // Releases what the host made; the library then deinitialises and unloads the plugin.
     ~TestHost();
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
