@@ -27,9 +27,9 @@ struct FirstFrameCost {
 // One row at one size.
 struct RowMeasurement {
     // Wall time of FF_PROCESS_OPENGL plus glFinish.
-    SampleSummary wall;
+    toolsupport::SampleSummary wall;
     // GL_TIME_ELAPSED around the same call; empty without timer queries.
-    std::optional<SampleSummary> gpu;
+    std::optional<toolsupport::SampleSummary> gpu;
     FirstFrameCost firstFrame;
     // The plugin's own per-stage GPU times, when it reports them.
     std::optional<PassTimes> passTimes;

@@ -61,8 +61,8 @@ template <typename Use> void UseThenDeinstantiate(RowInstance instance, Use use)
 void RenderWarmUpFrame(RowInstance& instance) {
     headless::HostFramebuffer target =
         headless::HostFramebuffer::Create(WarmUpSize.width, WarmUpSize.height);
-    headless::InputTexture input =
-        headless::InputTexture::Create(MakeTestPattern(WarmUpSize.width, WarmUpSize.height));
+    headless::InputTexture input = headless::InputTexture::Create(
+        toolsupport::MakeTestPattern(WarmUpSize.width, WarmUpSize.height));
     instance.ProcessWatchedFrame(input, target);
     glFinish();
     input.Release();

@@ -156,8 +156,8 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, const headless::Image& p
     }
 
     for (size_t row = 0; row < rows.size(); ++row) {
-        measurement.rows[row].wall = *Summarise(samples[row].wall);
-        measurement.rows[row].gpu = Summarise(samples[row].gpu);
+        measurement.rows[row].wall = *toolsupport::Summarise(samples[row].wall);
+        measurement.rows[row].gpu = toolsupport::Summarise(samples[row].gpu);
     }
     for (RowInstance& instance : instances)
         instance.Deinstantiate();

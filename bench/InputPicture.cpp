@@ -19,8 +19,8 @@ InputPicture InputPicture::FromFile(const std::filesystem::path& path) {
 
 headless::Image InputPicture::At(FrameSize size) const {
     if (!path)
-        return MakeTestPattern(size.width, size.height);
-    return ResizedNearest(filePicture, size.width, size.height);
+        return toolsupport::MakeTestPattern(size.width, size.height);
+    return toolsupport::ResizedNearest(filePicture, size.width, size.height);
 }
 
 std::string InputPicture::Description() const {

@@ -8,7 +8,7 @@ using Json = nlohmann::ordered_json;
 // Bumped when a field changes meaning or goes away, so that stored runs can be told apart.
 constexpr int SchemaVersion = 1;
 
-Json SummaryJson(const SampleSummary& summary) {
+Json SummaryJson(const toolsupport::SampleSummary& summary) {
     return {{"median", summary.median},
             {"p10", summary.p10},
             {"p90", summary.p90},

@@ -11,6 +11,9 @@ constexpr double AutoPixelBudget = 8294400.0;
 constexpr double AutoKeepsFullBelow = 0.92;
 constexpr int SmallestRenderSide = 16;
 constexpr int SmallestFieldHeight = 16;
+// Outputs taller than about 8.5 : 1 share this field height: an unbounded one could not be made
+// at all for a thin output (480 x 30720 for 1 x 64), and the fields' cost would grow with it.
+constexpr double TallestFieldHeight = 4096.0;
 constexpr double PrefilterPixels = 4000000.0;
 
 float AutoScale(int width, int height) {
@@ -26,7 +29,8 @@ float AutoScale(int width, int height) {
 int FieldHeight(uint32_t viewportWidth, uint32_t viewportHeight) {
     const double width = std::max<uint32_t>(1, viewportWidth);
     const double height = std::max<uint32_t>(1, viewportHeight);
-    return std::max(SmallestFieldHeight, static_cast<int>(std::lround(FieldWidth * height / width)));
+    const double fieldHeight = std::min(FieldWidth * height / width, TallestFieldHeight);
+    return std::max(SmallestFieldHeight, static_cast<int>(std::lround(fieldHeight)));
 }
 
 float RenderScale(float renderScaleChoice, int viewportWidth, int viewportHeight) {

@@ -15,7 +15,7 @@ struct Size {
 };
 
 // Field height for the viewport the host gave at initialisation or resize: the picture's aspect
-// at 480 wide, never fewer than 16 texels.
+// at 480 wide, never fewer than 16 texels nor more than 4096.
 int FieldHeight(uint32_t viewportWidth, uint32_t viewportHeight);
 
 // The Render_Scale choice (1 Full, 2 75%, 3 50%; anything else Auto) applied to the host's

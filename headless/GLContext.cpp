@@ -1,6 +1,7 @@
 #include "GLContext.h"
 
 #include "ContextSetup.h"
+#include "DroppedHandles.h"
 
 #include <EGL/eglext.h>
 
@@ -101,10 +102,17 @@ GLContext::GLContext(GLContext&& other) noexcept
     : display(std::exchange(other.display, EGL_NO_DISPLAY)),
       context(std::exchange(other.context, EGL_NO_CONTEXT)), debugLog(std::move(other.debugLog)) {}
 
+GLContext::~GLContext() {
+    ReportDroppedHandles("GLContext", {{"EGL context", reinterpret_cast<uintptr_t>(context)}});
+}
+
 GLContext& GLContext::operator=(GLContext&& other) noexcept {
-    std::swap(display, other.display);
-    std::swap(context, other.context);
-    std::swap(debugLog, other.debugLog);
+    if (this == &other)
+        return *this;
+    ReportDroppedHandles("GLContext", {{"EGL context", reinterpret_cast<uintptr_t>(context)}});
+    display = std::exchange(other.display, EGL_NO_DISPLAY);
+    context = std::exchange(other.context, EGL_NO_CONTEXT);
+    debugLog = std::move(other.debugLog);
     return *this;
 }
 

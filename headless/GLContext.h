@@ -1,6 +1,11 @@
 // A windowless OpenGL 4.1 core debug context: EGL on Mesa's surfaceless platform, no config and no
 // surface. Debug output is on and synchronous, so a message arrives inside the call that caused it;
-// every message is kept in the context's DebugMessageLog.
+// every message is kept in the context's DebugMessageLog. Several contexts may live at once, each
+// with its own objects and log; the one made current last is the one GL calls reach.
+//
+// Ownership: a move hands the context over and leaves the source empty. A context must be
+// released before it is destroyed or assigned to; otherwise the leak is reported
+// (ReportDroppedHandles) rather than passed on to a temporary.
 #pragma once
 
 #include "DebugMessageLog.h"
@@ -18,11 +23,12 @@ public:
     static GLContext Create();
 
     GLContext(GLContext&& other) noexcept;
+    // Meant for an empty context: see the ownership rule above.
     GLContext& operator=(GLContext&& other) noexcept;
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;
     // Frees memory only; Release destroys the context.
-    ~GLContext() = default;
+    ~GLContext();
 
     // Throws std::runtime_error when EGL refuses.
     void MakeCurrent() const;

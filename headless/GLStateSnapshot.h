@@ -1,5 +1,5 @@
 // The part of a context's GL state that a host relies on keeping across a plugin call: bindings,
-// viewport and the fixed-function switches a plugin might flip.
+// viewport, pixel transfer and the fixed-function switches a plugin might flip.
 #pragma once
 
 #include <GL/glew.h>
@@ -19,8 +19,14 @@ struct GLStateSnapshot {
     GLint program = 0;
     GLint activeTexture = 0;
     std::array<GLint, TextureUnitCount> textureBinding2D{};
+    std::array<GLint, TextureUnitCount> samplerBinding{};
     GLint vertexArray = 0;
     GLint arrayBuffer = 0;
+    GLint uniformBuffer = 0;
+    GLint renderbuffer = 0;
+    GLint unpackAlignment = 4;
+    GLint packAlignment = 4;
+    std::array<GLfloat, 4> clearColour{};
     bool blend = false;
     GLint blendSourceRgb = 0;
     GLint blendDestinationRgb = 0;
@@ -29,6 +35,7 @@ struct GLStateSnapshot {
     GLint blendEquationRgb = 0;
     GLint blendEquationAlpha = 0;
     bool depthTest = false;
+    GLint depthFunction = 0;
     bool depthMask = false;
     bool scissorTest = false;
     std::array<GLint, 4> scissorBox{};
@@ -36,6 +43,8 @@ struct GLStateSnapshot {
     bool cullFace = false;
     GLint cullFaceMode = 0;
     std::array<bool, 4> colourMask{};
+    bool framebufferSrgb = false;
+    bool rasterizerDiscard = false;
 
     // Reads the current context. Walking the texture units changes the active unit; it is put
     // back before returning.

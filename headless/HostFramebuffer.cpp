@@ -1,5 +1,7 @@
 #include "HostFramebuffer.h"
 
+#include "DroppedHandles.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,7 +30,7 @@ private:
 
 } // namespace
 
-HostFramebuffer HostFramebuffer::Create(uint32_t width, uint32_t height) {
+HostFramebuffer HostFramebuffer::Create(uint32_t width, uint32_t height, GLint internalFormat) {
     if (width == 0 || height == 0)
         throw std::runtime_error("host framebuffer: the size must not be zero");
     HostFramebuffer created;
@@ -40,8 +42,9 @@ HostFramebuffer HostFramebuffer::Create(uint32_t width, uint32_t height) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glGenTextures(1, &created.colourTexture);
     glBindTexture(GL_TEXTURE_2D, created.colourTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
-                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGBA,
+                 internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
@@ -70,13 +73,25 @@ HostFramebuffer::HostFramebuffer(HostFramebuffer&& other) noexcept
       height(std::exchange(other.height, 0)),
       viewport(std::exchange(other.viewport, FFGLViewportStruct{})) {}
 
+HostFramebuffer::~HostFramebuffer() {
+    ReportIfHeld();
+}
+
 HostFramebuffer& HostFramebuffer::operator=(HostFramebuffer&& other) noexcept {
-    std::swap(framebuffer, other.framebuffer);
-    std::swap(colourTexture, other.colourTexture);
-    std::swap(width, other.width);
-    std::swap(height, other.height);
-    std::swap(viewport, other.viewport);
+    if (this == &other)
+        return *this;
+    ReportIfHeld();
+    framebuffer = std::exchange(other.framebuffer, 0);
+    colourTexture = std::exchange(other.colourTexture, 0);
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    viewport = std::exchange(other.viewport, FFGLViewportStruct{});
     return *this;
+}
+
+void HostFramebuffer::ReportIfHeld() const {
+    ReportDroppedHandles("HostFramebuffer",
+                         {{"framebuffer", framebuffer}, {"texture", colourTexture}});
 }
 
 void HostFramebuffer::Release() {
@@ -108,6 +123,15 @@ Image HostFramebuffer::ReadPixels() const {
 Image HostFramebuffer::ReadViewportPixels() const {
     return Read(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), viewport.width,
                 viewport.height);
+}
+
+std::vector<float> HostFramebuffer::ReadViewportFloats() const {
+    std::vector<float> values(size_t{viewport.width} * viewport.height * 4);
+    FramebufferBindingScope bound(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadPixels(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+                 static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height),
+                 GL_RGBA, GL_FLOAT, values.data());
+    return values;
 }
 
 Image HostFramebuffer::Read(GLint x, GLint y, uint32_t readWidth, uint32_t readHeight) const {

@@ -1,5 +1,10 @@
-// The framebuffer a host renders a plugin's output into: an RGBA8 colour texture and the
-// viewport the plugin is asked to fill, which may be a sub-rectangle of the texture.
+// The framebuffer a host renders a plugin's output into: a colour texture (RGBA8 as most hosts
+// use, or floating point, where values beyond 0..1, infinities and NaN survive to be seen) and
+// the viewport the plugin is asked to fill, which may be a sub-rectangle of the texture.
+//
+// Ownership: a move hands the GL objects over and leaves the source empty. A framebuffer must be
+// released before it is destroyed or assigned to; otherwise the leak is reported
+// (ReportDroppedHandles) rather than passed on to a temporary.
 #pragma once
 
 #include "FFGLTypes.h"
@@ -8,6 +13,7 @@
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace headless {
 
@@ -16,14 +22,16 @@ public:
     HostFramebuffer() = default;
     // The viewport starts as the whole texture; the texture starts transparent black. Throws
     // std::runtime_error when the framebuffer is incomplete. Bindings are left as they were.
-    static HostFramebuffer Create(uint32_t width, uint32_t height);
+    // internalFormat: GL_RGBA8, GL_RGBA16F or GL_RGBA32F.
+    static HostFramebuffer Create(uint32_t width, uint32_t height, GLint internalFormat = GL_RGBA8);
 
     HostFramebuffer(HostFramebuffer&& other) noexcept;
+    // Meant for an empty framebuffer: see the ownership rule above.
     HostFramebuffer& operator=(HostFramebuffer&& other) noexcept;
     HostFramebuffer(const HostFramebuffer&) = delete;
     HostFramebuffer& operator=(const HostFramebuffer&) = delete;
     // Frees memory only; Release deletes the GL objects while the context is current.
-    ~HostFramebuffer() = default;
+    ~HostFramebuffer();
 
     void Release();
 
@@ -33,6 +41,7 @@ public:
     void SetViewport(const FFGLViewportStruct& rectangle) { viewport = rectangle; }
     // The name a host passes as ProcessOpenGLStruct::hostFBO.
     GLuint Name() const { return framebuffer; }
+    GLuint ColourTexture() const { return colourTexture; }
 
     // What a host does before asking for a frame: this framebuffer bound for drawing and
     // reading, and glViewport set to the viewport.
@@ -44,8 +53,12 @@ public:
     // Bottom row first; bindings are left as they were.
     Image ReadPixels() const;
     Image ReadViewportPixels() const;
+    // The viewport as it is stored, four floats (r, g, b, a) per pixel, bottom row first; bindings
+    // are left as they were.
+    std::vector<float> ReadViewportFloats() const;
 
 private:
+    void ReportIfHeld() const;
     Image Read(GLint x, GLint y, uint32_t readWidth, uint32_t readHeight) const;
 
     GLuint framebuffer = 0;

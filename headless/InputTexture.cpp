@@ -1,5 +1,7 @@
 #include "InputTexture.h"
 
+#include "DroppedHandles.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,7 +10,7 @@
 namespace headless {
 
 InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
-                                  uint32_t hardwareHeight) {
+                                  uint32_t hardwareHeight, Rgba8 margin) {
     if (picture.Empty())
         throw std::runtime_error("input texture: the picture is empty");
     if (hardwareWidth < picture.Width() || hardwareHeight < picture.Height())
@@ -22,11 +24,10 @@ InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
     InputTexture texture;
     glGenTextures(1, &texture.description.Handle);
     glBindTexture(GL_TEXTURE_2D, texture.description.Handle);
-    // Zeros first, so the margin beyond the picture reads as transparent black.
-    const std::vector<uint8_t> cleared(size_t{hardwareWidth} * hardwareHeight * 4, 0);
+    // The margin first, so that the texels beyond the picture hold it.
+    const Image filled(hardwareWidth, hardwareHeight, margin);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(hardwareWidth),
-                 static_cast<GLsizei>(hardwareHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 cleared.data());
+                 static_cast<GLsizei>(hardwareHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, filled.Data());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(picture.Width()),
                     static_cast<GLsizei>(picture.Height()), GL_RGBA, GL_UNSIGNED_BYTE,
                     picture.Data());
@@ -47,8 +48,15 @@ InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
 InputTexture::InputTexture(InputTexture&& other) noexcept
     : description(std::exchange(other.description, FFGLTextureStruct{})) {}
 
+InputTexture::~InputTexture() {
+    ReportDroppedHandles("InputTexture", {{"texture", description.Handle}});
+}
+
 InputTexture& InputTexture::operator=(InputTexture&& other) noexcept {
-    std::swap(description, other.description);
+    if (this == &other)
+        return *this;
+    ReportDroppedHandles("InputTexture", {{"texture", description.Handle}});
+    description = std::exchange(other.description, FFGLTextureStruct{});
     return *this;
 }
 

@@ -27,6 +27,26 @@ PluginLibrary::PluginLibrary(PluginModule module, FFPlugMainFunction plugMain,
                              FFSetLogCallbackFunction setLogCallback)
     : module(std::move(module)), plugMain(plugMain), setLogCallback(setLogCallback) {}
 
+PluginLibrary::PluginLibrary(PluginLibrary&& other) noexcept
+    : module(std::move(other.module)), plugMain(std::exchange(other.plugMain, nullptr)),
+      setLogCallback(std::exchange(other.setLogCallback, nullptr)),
+      watcher(std::exchange(other.watcher, nullptr)) {}
+
+PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
+    std::swap(module, other.module);
+    std::swap(plugMain, other.plugMain);
+    std::swap(setLogCallback, other.setLogCallback);
+    std::swap(watcher, other.watcher);
+    return *this;
+}
+
+PluginLibrary::~PluginLibrary() {
+    // A plugin keeps its prototype instance until told otherwise; unloaded without this, the
+    // prototype is lost with the module.
+    if (plugMain != nullptr)
+        plugMain(FF_DEINITIALISE, 0, nullptr);
+}
+
 FFAnswer PluginLibrary::Call(uint32_t code, uint64_t input, void* instance) const {
     if (watcher == nullptr)
         return plugMain(code, input, instance);

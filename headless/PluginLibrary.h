@@ -26,12 +26,14 @@ public:
     // lacks one of the two exports.
     static PluginLibrary Open(const std::string& path);
 
-    PluginLibrary(PluginLibrary&& other) noexcept = default;
-    PluginLibrary& operator=(PluginLibrary&& other) noexcept = default;
+    PluginLibrary(PluginLibrary&& other) noexcept;
+    // Swaps: the other object deinitialises and closes what this one held.
+    PluginLibrary& operator=(PluginLibrary&& other) noexcept;
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
-    // Closes the module; it (and its process-wide state) goes away with the last handle.
-    ~PluginLibrary() = default;
+    // Sends FF_DEINITIALISE, as a host does before it unloads a plugin, and closes the module; it
+    // (and its process-wide state) goes away with the last handle.
+    ~PluginLibrary();
 
     const std::string& Path() const { return module.Path(); }
 

@@ -1,5 +1,6 @@
 #include "PluginSession.h"
 
+#include "DroppedHandles.h"
 #include "GLStateSnapshot.h"
 
 #include <stdexcept>
@@ -45,15 +46,28 @@ PluginSession PluginSession::Instantiate(const PluginLibrary& library,
     return session;
 }
 
+PluginSession PluginSession::Adopt(const PluginLibrary& library, void* instance) {
+    return PluginSession(library, instance);
+}
+
 PluginSession::PluginSession(PluginSession&& other) noexcept
     : library(std::exchange(other.library, nullptr)),
       instance(std::exchange(other.instance, nullptr)),
       stateChanges(std::move(other.stateChanges)) {}
 
+PluginSession::~PluginSession() {
+    ReportDroppedHandles("PluginSession",
+                         {{"plugin instance", reinterpret_cast<uintptr_t>(instance)}});
+}
+
 PluginSession& PluginSession::operator=(PluginSession&& other) noexcept {
-    std::swap(library, other.library);
-    std::swap(instance, other.instance);
-    std::swap(stateChanges, other.stateChanges);
+    if (this == &other)
+        return *this;
+    ReportDroppedHandles("PluginSession",
+                         {{"plugin instance", reinterpret_cast<uintptr_t>(instance)}});
+    library = std::exchange(other.library, nullptr);
+    instance = std::exchange(other.instance, nullptr);
+    stateChanges = std::exchange(other.stateChanges, {});
     return *this;
 }
 
@@ -61,6 +75,8 @@ FFAnswer PluginSession::Call(uint32_t code, uint64_t input) {
     const StateWatch watch;
     const FFAnswer answer = library->Call(code, input, instance);
     watch.Finish(code, stateChanges);
+    if (code == FF_DEINSTANTIATE_GL)
+        instance = nullptr;
     return answer;
 }
 
@@ -97,9 +113,7 @@ FFResult PluginSession::ProcessFrame(const std::vector<const InputTexture*>& inp
 }
 
 FFResult PluginSession::Deinstantiate() {
-    const auto answer = static_cast<FFResult>(Call(FF_DEINSTANTIATE_GL));
-    instance = nullptr;
-    return answer;
+    return static_cast<FFResult>(Call(FF_DEINSTANTIATE_GL));
 }
 
 } // namespace headless

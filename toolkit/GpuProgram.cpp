@@ -1,5 +1,6 @@
 #include "GpuProgram.h"
 
+#include "DroppedHandles.h"
 #include "GLContextIdentity.h"
 #include "ProgramShareRegistry.h"
 #include "ShaderErrorLog.h"
@@ -60,15 +61,29 @@ GpuProgram::GpuProgram(GpuProgram&& other) noexcept
     other.uniformLocations.clear();
 }
 
+GpuProgram::~GpuProgram() {
+    ReportIfHeld();
+}
+
 GpuProgram& GpuProgram::operator=(GpuProgram&& other) noexcept {
-    std::swap(vertexShader, other.vertexShader);
-    std::swap(geometryShader, other.geometryShader);
-    std::swap(fragmentShader, other.fragmentShader);
-    std::swap(program, other.program);
-    std::swap(feedbackVaryings, other.feedbackVaryings);
-    std::swap(uniformLocations, other.uniformLocations);
-    std::swap(shareEntry, other.shareEntry);
+    if (this == &other)
+        return *this;
+    ReportIfHeld();
+    vertexShader = std::exchange(other.vertexShader, 0u);
+    geometryShader = std::exchange(other.geometryShader, 0u);
+    fragmentShader = std::exchange(other.fragmentShader, 0u);
+    program = std::exchange(other.program, 0u);
+    feedbackVaryings = std::exchange(other.feedbackVaryings, {});
+    uniformLocations = std::exchange(other.uniformLocations, {});
+    shareEntry = std::exchange(other.shareEntry, nullptr);
     return *this;
+}
+
+void GpuProgram::ReportIfHeld() const {
+    ReportDroppedHandles("GpuProgram", {{"program", program},
+                                        {"vertex shader", vertexShader},
+                                        {"geometry shader", geometryShader},
+                                        {"fragment shader", fragmentShader}});
 }
 
 bool GpuProgram::Build(std::string_view vertex, std::string_view fragment) {

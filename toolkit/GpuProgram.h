@@ -1,6 +1,11 @@
 // One GLSL program and the uniform locations asked of it. Identical builds in one GL context share
 // a single program object through ProgramShareRegistry. GL objects are made by Build and freed by
 // Release only, while the host's context is current.
+//
+// Ownership: a move hands the program (and its place among a shared program's users) over and
+// leaves the source empty. A program that holds GL objects must be released before it is
+// destroyed or assigned to; otherwise its program, or its share of one, could never be freed,
+// and the leak is reported (ReportDroppedHandles) rather than passed on.
 #pragma once
 
 #include <GL/glew.h>
@@ -18,12 +23,12 @@ struct SharedProgramEntry;
 class GpuProgram {
 public:
     GpuProgram() = default;
-    ~GpuProgram() = default;
+    ~GpuProgram();
 
     GpuProgram(const GpuProgram&) = delete;
     GpuProgram& operator=(const GpuProgram&) = delete;
     GpuProgram(GpuProgram&& other) noexcept;
-    // Swaps: whatever this program held is left to the other object to release.
+    // Meant for an empty program: see the ownership rule above.
     GpuProgram& operator=(GpuProgram&& other) noexcept;
 
     // True when a usable program is in place. An empty geometry source means no geometry stage.
@@ -53,6 +58,7 @@ private:
                         std::string_view fragment);
     bool Link();
     void DeleteShaders();
+    void ReportIfHeld() const;
 
     GLuint vertexShader = 0;
     GLuint geometryShader = 0;

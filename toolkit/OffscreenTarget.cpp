@@ -1,5 +1,6 @@
 #include "OffscreenTarget.h"
 
+#include "DroppedHandles.h"
 #include "ScopedBindings.h"
 
 #include <utility>
@@ -25,14 +26,27 @@ OffscreenTarget::OffscreenTarget(OffscreenTarget&& other) noexcept
       depthRenderbuffer(std::exchange(other.depthRenderbuffer, 0u)),
       colourTexture(std::exchange(other.colourTexture, 0u)) {}
 
+OffscreenTarget::~OffscreenTarget() {
+    ReportIfHeld();
+}
+
 OffscreenTarget& OffscreenTarget::operator=(OffscreenTarget&& other) noexcept {
-    std::swap(width, other.width);
-    std::swap(height, other.height);
-    std::swap(internalFormat, other.internalFormat);
-    std::swap(framebuffer, other.framebuffer);
-    std::swap(depthRenderbuffer, other.depthRenderbuffer);
-    std::swap(colourTexture, other.colourTexture);
+    if (this == &other)
+        return *this;
+    ReportIfHeld();
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    internalFormat = std::exchange(other.internalFormat, 0);
+    framebuffer = std::exchange(other.framebuffer, 0u);
+    depthRenderbuffer = std::exchange(other.depthRenderbuffer, 0u);
+    colourTexture = std::exchange(other.colourTexture, 0u);
     return *this;
+}
+
+void OffscreenTarget::ReportIfHeld() const {
+    ReportDroppedHandles("OffscreenTarget", {{"framebuffer", framebuffer},
+                                             {"renderbuffer", depthRenderbuffer},
+                                             {"texture", colourTexture}});
 }
 
 bool OffscreenTarget::Create(int32_t newWidth, int32_t newHeight, GLint newInternalFormat) {

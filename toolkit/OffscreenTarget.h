@@ -1,5 +1,10 @@
 // A framebuffer with one linear-filtered, edge-clamped colour texture. GL objects are made by
 // Create and freed by Release only, while the host's context is current.
+//
+// Ownership: a move hands the GL objects over and leaves the source empty. A target that holds
+// GL objects must be released before it is destroyed or assigned to (`t = OffscreenTarget{}`
+// included); otherwise nothing could ever free them, and the leak is reported
+// (ReportDroppedHandles) rather than passed on to a temporary.
 #pragma once
 
 #include "FFGLTypes.h"
@@ -13,12 +18,12 @@ namespace ffglex {
 class OffscreenTarget {
 public:
     OffscreenTarget() = default;
-    ~OffscreenTarget() = default;
+    ~OffscreenTarget();
 
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
     OffscreenTarget(OffscreenTarget&& other) noexcept;
-    // Swaps: whatever this target held is left to the other object to release.
+    // Meant for an empty target: see the ownership rule above.
     OffscreenTarget& operator=(OffscreenTarget&& other) noexcept;
 
     // internalFormat: GL_RGBA8, GL_RGBA16F or GL_RGBA32F. A target is created once: call
@@ -34,11 +39,13 @@ public:
     GLint InternalFormat() const { return internalFormat; }
     GLuint Framebuffer() const { return framebuffer; }
     GLuint ColourTexture() const { return colourTexture; }
+    GLuint DepthRenderbuffer() const { return depthRenderbuffer; }
     // The colour texture described like a host input, so that the same code can sample both.
     FFGLTextureStruct TextureInfo() const;
 
 private:
     bool CreateColourTexture();
+    void ReportIfHeld() const;
 
     int32_t width = 0;
     int32_t height = 0;

@@ -6,8 +6,8 @@
 namespace ffglex {
 
 ProgramShareRegistry& ProgramShareRegistry::Instance() {
-    static ProgramShareRegistry* const registry = new ProgramShareRegistry();
-    return *registry;
+    static ProgramShareRegistry registry;
+    return registry;
 }
 
 SharedProgramEntry* ProgramShareRegistry::Acquire(GLContextId context, std::string_view key) {

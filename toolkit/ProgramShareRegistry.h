@@ -25,7 +25,8 @@ struct SharedProgramEntry {
 
 class ProgramShareRegistry {
 public:
-    // Made on first use and never destroyed: a host may unload instances in any order.
+    // Made on first use and destroyed when the library is unloaded, after the host has ended
+    // every instance: the registry holds no GL objects of its own, only the list.
     static ProgramShareRegistry& Instance();
 
     ProgramShareRegistry(const ProgramShareRegistry&) = delete;

@@ -1,5 +1,6 @@
 #include "ScreenQuad.h"
 
+#include "DroppedHandles.h"
 #include "ScopedBindings.h"
 
 #include <array>
@@ -43,10 +44,21 @@ ScreenQuad::ScreenQuad(ScreenQuad&& other) noexcept
     : vertexArray(std::exchange(other.vertexArray, 0u)),
       vertexBuffer(std::exchange(other.vertexBuffer, 0u)) {}
 
+ScreenQuad::~ScreenQuad() {
+    ReportIfHeld();
+}
+
 ScreenQuad& ScreenQuad::operator=(ScreenQuad&& other) noexcept {
-    std::swap(vertexArray, other.vertexArray);
-    std::swap(vertexBuffer, other.vertexBuffer);
+    if (this == &other)
+        return *this;
+    ReportIfHeld();
+    vertexArray = std::exchange(other.vertexArray, 0u);
+    vertexBuffer = std::exchange(other.vertexBuffer, 0u);
     return *this;
+}
+
+void ScreenQuad::ReportIfHeld() const {
+    ReportDroppedHandles("ScreenQuad", {{"vertex array", vertexArray}, {"buffer", vertexBuffer}});
 }
 
 bool ScreenQuad::Initialise(bool flipped) {

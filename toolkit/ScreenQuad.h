@@ -1,5 +1,10 @@
 // The full-screen quad every pass draws: two triangles, attribute 0 the position (vPosition),
-// attribute 1 the texture coordinate (vUV).
+// attribute 1 the texture coordinate (vUV). GL objects are made by Initialise and freed by
+// Release only, while the host's context is current.
+//
+// Ownership: a move hands the GL objects over and leaves the source empty. A quad that holds GL
+// objects must be released before it is destroyed or assigned to; otherwise nothing could ever
+// free them, and the leak is reported (ReportDroppedHandles) rather than passed on.
 #pragma once
 
 #include <GL/glew.h>
@@ -9,12 +14,12 @@ namespace ffglex {
 class ScreenQuad {
 public:
     ScreenQuad() = default;
-    ~ScreenQuad() = default;
+    ~ScreenQuad();
 
     ScreenQuad(const ScreenQuad&) = delete;
     ScreenQuad& operator=(const ScreenQuad&) = delete;
     ScreenQuad(ScreenQuad&& other) noexcept;
-    // Swaps: whatever this quad held is left to the other object to release.
+    // Meant for an empty quad: see the ownership rule above.
     ScreenQuad& operator=(ScreenQuad&& other) noexcept;
 
     // flipped puts texture coordinate v = 0 at the top of the screen instead of the bottom.
@@ -24,8 +29,12 @@ public:
     void Release();
 
     bool IsInitialised() const { return vertexArray != 0 && vertexBuffer != 0; }
+    GLuint VertexArray() const { return vertexArray; }
+    GLuint VertexBuffer() const { return vertexBuffer; }
 
 private:
+    void ReportIfHeld() const;
+
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
 };

@@ -201,7 +201,15 @@ float fbm3(vec3 p) {
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
-vec4 srcPM(vec2 p) { return texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV); }
+// Where the input texture holds picture p: within the picture, and at least half a texel inside
+// it, since filtering at its very edge would blend in the margin of a texture larger than its
+// picture.
+vec2 fxInputCoord(vec2 p) {
+    vec2 halfTexel = 0.5 / vec2(textureSize(inputTexture, 0));
+    return clamp(clamp(p, 0.0, 1.0) * maxUV, halfTexel, maxUV - halfTexel);
+}
+
+vec4 srcPM(vec2 p) { return texture(inputTexture, fxInputCoord(p)); }
 
 vec3 srcRGB(vec2 p) {
     vec4 c = srcPM(p);

@@ -11,6 +11,13 @@ uniform vec2 fieldTexel;
 uniform float maskMode;
 uniform float lumaKey;
 
+// Within the picture and at least half a texel inside it, so that edge texels repeat its border
+// and filtering never blends in the margin of a texture larger than its picture.
+vec2 pictureCoord(vec2 p) {
+    vec2 halfTexel = 0.5 / vec2(textureSize(inputTexture, 0));
+    return clamp(clamp(p, 0.0, 1.0) * maxUV, halfTexel, maxUV - halfTexel);
+}
+
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 vec3 straightColour(vec4 c) { return c.a > 0.0001 ? c.rgb / c.a : vec3(0.0); }
@@ -32,8 +39,7 @@ void main() {
     float m = 0.0;
     float l = 0.0;
     for (int i = 0; i < 4; ++i) {
-        // Clamped to the picture, so edge texels repeat its border, not the padding beyond it.
-        vec4 c = texture(inputTexture, clamp(uv + offsets[i], 0.0, 1.0) * maxUV);
+        vec4 c = texture(inputTexture, pictureCoord(uv + offsets[i]));
         m += coverage(c, mode);
         l += luma(straightColour(c)) * c.a;
     }

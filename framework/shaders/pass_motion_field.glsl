@@ -12,8 +12,15 @@ uniform float sens;
 uniform float decay;
 uniform float warm;
 
+// Within the picture and at least half a texel inside it, so that edge texels repeat its border
+// and filtering never blends in the margin of a texture larger than its picture.
+vec2 pictureCoord(vec2 p) {
+    vec2 halfTexel = 0.5 / vec2(textureSize(inputTexture, 0));
+    return clamp(clamp(p, 0.0, 1.0) * maxUV, halfTexel, maxUV - halfTexel);
+}
+
 float lumaAt(vec2 p) {
-    return dot(texture(inputTexture, clamp(p, 0.0, 1.0) * maxUV).rgb, vec3(0.299, 0.587, 0.114));
+    return dot(texture(inputTexture, pictureCoord(p)).rgb, vec3(0.299, 0.587, 0.114));
 }
 
 void main() {

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Viewports, FieldHeightTest,
                                            // 17.5 goes up
                                            FieldCase{"HalfRoundsAwayFromZero", 960, 35, 18},
                                            // A host that has not given a size yet: taken as 1 x 1.
-                                           FieldCase{"NoViewportYet", 0, 0, 480}),
+                                           FieldCase{"NoViewportYet", 0, 0, 480},
+                                           // 30720 could not be made: held to the tallest.
+                                           FieldCase{"ThinColumn", 1, 64, 4096},
+                                           // 4096 exactly, 8.53 : 1.
+                                           FieldCase{"TallestKept", 1080, 9216, 4096}),
                          [](const ::testing::TestParamInfo<FieldCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -53,9 +53,15 @@ inline Sample4 SampleClamped(const TexelGrid& grid, Vec2d p) {
     return grid.Sample(glsl::Clamp01(p[0]), glsl::Clamp01(p[1]));
 }
 
-// srcPM: the premultiplied input at uv p, the picture being maxUV of the texture.
+// srcPM: the premultiplied input at uv p, the picture being maxUV of the texture; read half a
+// texel inside the picture's edge.
 inline Sample4 SrcPM(const TexelGrid& input, Vec2d maxUV, Vec2d p) {
-    return input.Sample(glsl::Clamp01(p[0]) * maxUV[0], glsl::Clamp01(p[1]) * maxUV[1]);
+    const auto coordinate = [](double q, double reach, int size) {
+        const double halfTexel = 0.5 / size;
+        return std::clamp(glsl::Clamp01(q) * reach, halfTexel, reach - halfTexel);
+    };
+    return input.Sample(coordinate(p[0], maxUV[0], input.width),
+                        coordinate(p[1], maxUV[1], input.height));
 }
 
 inline Vec3d Unpremultiplied(const Sample4& c) {

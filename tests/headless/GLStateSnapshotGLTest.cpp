@@ -20,6 +20,8 @@ struct BindableObjects {
     GLuint vertexArray = 0;
     GLuint buffer = 0;
     GLuint program = 0;
+    GLuint sampler = 0;
+    GLuint renderbuffer = 0;
     GLStateSnapshot initial;
 };
 
@@ -71,6 +73,8 @@ protected:
         glGenVertexArrays(1, &objects.vertexArray);
         glGenBuffers(1, &objects.buffer);
         objects.program = LinkTrivialProgram();
+        glGenSamplers(1, &objects.sampler);
+        glGenRenderbuffers(1, &objects.renderbuffer);
         // Names exist only once bound.
         glBindTexture(GL_TEXTURE_2D, objects.texture);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -83,6 +87,8 @@ protected:
         glDeleteVertexArrays(1, &objects.vertexArray);
         glDeleteBuffers(1, &objects.buffer);
         glDeleteProgram(objects.program);
+        glDeleteSamplers(1, &objects.sampler);
+        glDeleteRenderbuffers(1, &objects.renderbuffer);
         GLTest::TearDown();
     }
 
@@ -180,6 +186,36 @@ const StateChange stateChanges[] = {
      [](const BindableObjects&) {
          glBindBuffer(GL_ARRAY_BUFFER, 0);
      }},
+    {"SamplerOnUnit9", "sampler on unit 9",
+     [](const BindableObjects& o) { glBindSampler(9, o.sampler); },
+     [](const BindableObjects&) {
+         glBindSampler(9, 0);
+     }},
+    {"UniformBuffer", "uniform buffer",
+     [](const BindableObjects& o) { glBindBuffer(GL_UNIFORM_BUFFER, o.buffer); },
+     [](const BindableObjects&) {
+         glBindBuffer(GL_UNIFORM_BUFFER, 0);
+     }},
+    {"Renderbuffer", "renderbuffer",
+     [](const BindableObjects& o) { glBindRenderbuffer(GL_RENDERBUFFER, o.renderbuffer); },
+     [](const BindableObjects&) {
+         glBindRenderbuffer(GL_RENDERBUFFER, 0);
+     }},
+    {"UnpackAlignment", "unpack alignment",
+     [](const BindableObjects&) { glPixelStorei(GL_UNPACK_ALIGNMENT, 1); },
+     [](const BindableObjects&) {
+         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+     }},
+    {"PackAlignment", "pack alignment",
+     [](const BindableObjects&) { glPixelStorei(GL_PACK_ALIGNMENT, 8); },
+     [](const BindableObjects&) {
+         glPixelStorei(GL_PACK_ALIGNMENT, 4);
+     }},
+    {"ClearColour", "clear colour",
+     [](const BindableObjects&) { glClearColor(0.25f, 0.0f, 0.0f, 1.0f); },
+     [](const BindableObjects&) {
+         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+     }},
     {"Blend", "blend", Enable(GL_BLEND), Disable(GL_BLEND)},
     {"BlendSourceRgb", "blend source rgb",
      [](const BindableObjects&) { SetBlendFunctions(GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO); },
@@ -206,6 +242,10 @@ const StateChange stateChanges[] = {
          glBlendEquation(GL_FUNC_ADD);
      }},
     {"DepthTest", "depth test", Enable(GL_DEPTH_TEST), Disable(GL_DEPTH_TEST)},
+    {"DepthFunction", "depth function", [](const BindableObjects&) { glDepthFunc(GL_ALWAYS); },
+     [](const BindableObjects&) {
+         glDepthFunc(GL_LESS);
+     }},
     {"DepthMask", "depth mask", [](const BindableObjects&) { glDepthMask(GL_FALSE); },
      [](const BindableObjects&) {
          glDepthMask(GL_TRUE);
@@ -224,6 +264,10 @@ const StateChange stateChanges[] = {
      [](const BindableObjects&) {
          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
      }},
+    {"FramebufferSrgb", "framebuffer sRGB", Enable(GL_FRAMEBUFFER_SRGB),
+     Disable(GL_FRAMEBUFFER_SRGB)},
+    {"RasterizerDiscard", "rasterizer discard", Enable(GL_RASTERIZER_DISCARD),
+     Disable(GL_RASTERIZER_DISCARD)},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfChange, GLStateSnapshotGLTest, ::testing::ValuesIn(stateChanges),

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 using headless::GLStateSnapshot;
@@ -45,6 +48,22 @@ TEST_F(HostFramebufferGLTest, StartsTransparentBlackWithTheWholeViewport) {
     EXPECT_EQ(framebuffer.Viewport().height, 8u);
     EXPECT_TRUE(
         testsupport::ImagesMatch(framebuffer.ReadPixels(), Image(16, 8), {0, 0.0}, "initial"));
+}
+
+TEST_F(HostFramebufferGLTest, FloatFramebufferKeepsWhatEightBitsWouldLose) {
+    HostFramebuffer floats = HostFramebuffer::Create(4, 2, GL_RGBA32F);
+    floats.SetViewport({1, 0, 2, 1});
+    const GLStateSnapshot before = GLStateSnapshot::Capture();
+    floats.Bind();
+    // A shader's NaN or overflow reaches a float framebuffer as it is; a clear stands in for it.
+    const GLfloat written[4] = {-0.5f, 2.5f, std::numeric_limits<float>::infinity(), 0.25f};
+    glClearBufferfv(GL_COLOR, 0, written);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(before.drawFramebuffer));
+    const std::vector<float> values = floats.ReadViewportFloats();
+    ASSERT_EQ(values.size(), 2u * 4u);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i], written[i % 4]) << "value " << i;
+    floats.Release();
 }
 
 TEST_F(HostFramebufferGLTest, BindSetsBothBindingsAndTheViewport) {

@@ -50,6 +50,19 @@ TEST_F(InputTextureGLTest, PictureSitsLowerLeftInALargerClearedTexture) {
     EXPECT_EQ(texture.Description().Handle, 0u);
 }
 
+TEST_F(InputTextureGLTest, MarginCanHoldAColourAPluginMustNeverShow) {
+    const Image picture = NumberedPicture(2, 2);
+    const Rgba8 margin{255, 0, 255, 255};
+    InputTexture texture = InputTexture::Create(picture, 3, 4, margin);
+    Image expected(3, 4, margin);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 2; ++x)
+            expected.SetPixel(x, y, picture.Pixel(x, y));
+    EXPECT_TRUE(
+        testsupport::ImagesMatch(ReadTexture(texture.Name(), 3, 4), expected, {0, 0.0}, "margin"));
+    texture.Release();
+}
+
 TEST_F(InputTextureGLTest, HardwareSizeSmallerThanThePictureIsRefused) {
     const Image picture = NumberedPicture(4, 4);
     EXPECT_THROW(InputTexture::Create(picture, 2, 8), std::runtime_error);

@@ -43,6 +43,15 @@ TEST_F(PrototypeTest, FirstQuestionMakesItDeinitialiseDestroysItAndTheNextMakesI
     EXPECT_EQ(calls.Take(), Lines{"Construct"});
 }
 
+TEST_F(PrototypeTest, ClosingTheLibraryDestroysThePrototypeAsAHostsUnloadDoes) {
+    {
+        const PluginLibrary closing = PluginLibrary::Open(ProbePluginPath);
+        EXPECT_EQ(closing.Call(FF_GET_NUM_PARAMETERS), ProbeParameterCount);
+    }
+    // Without FF_DEINITIALISE first, the prototype would be lost with the unloaded module.
+    EXPECT_EQ(calls.Take(), (Lines{"Construct", "Destroy"}));
+}
+
 TEST_F(PrototypeTest, InitialiseMakesItOnce) {
     EXPECT_EQ(library.Call(FF_INITIALISE_V2), FF_SUCCESS);
     EXPECT_EQ(library.Call(FF_INITIALISE_V2), FF_SUCCESS);

@@ -1,5 +1,6 @@
 #include "GLTest.h"
 
+#include "DroppedHandles.h"
 #include "SharedGLContext.h"
 
 #include <exception>
@@ -18,9 +19,13 @@ void GLTest::SetUp() {
         GTEST_FAIL() << "no GL context: " << error.what();
     }
     context->DebugMessages().Clear();
+    TakeDroppedHandleReports();
 }
 
 void GLTest::TearDown() {
+    if (const uint64_t dropped = TakeDroppedHandleReports())
+        ADD_FAILURE() << dropped << " GL handle owner(s) dropped while still holding GL objects "
+                      << "(named on standard error)";
     if (context == nullptr)
         return;
     for (const headless::DebugMessage& message : context->DebugMessages().Errors())

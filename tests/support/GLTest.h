@@ -1,5 +1,6 @@
 // Fixture of every test that touches GL: the shared context is current, the debug message log
-// starts empty, and a GL error message (or any high-severity message) fails the test.
+// starts empty, and a GL error message (or any high-severity message) fails the test, as does an
+// owner of GL objects destroyed or overwritten while it still held some (DroppedHandles.h).
 #pragma once
 
 #include "GLContext.h"

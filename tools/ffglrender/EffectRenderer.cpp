@@ -86,10 +86,7 @@ void EffectRenderer::Close() noexcept {
         context.reset();
     }
     session.reset();
-    if (library) {
-        library->Call(FF_DEINITIALISE);
-        library.reset();
-    }
+    library.reset();
 }
 
 void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {

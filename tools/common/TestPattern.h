@@ -1,11 +1,12 @@
-// The pictures the benchmark feeds the plugins: premultiplied RGBA8 at the frame size.
+// The pictures the benchmark and the validator feed the plugins: premultiplied RGBA8 at the frame
+// size.
 #pragma once
 
 #include "Image.h"
 
 #include <cstdint>
 
-namespace bench {
+namespace toolsupport {
 
 // A deterministic picture with something for every kind of effect to work on: hue running
 // across, brightness running up, and alpha falling from opaque in the middle to transparent in
@@ -16,4 +17,4 @@ headless::Image MakeTestPattern(uint32_t width, uint32_t height);
 // a picture of the frame size.
 headless::Image ResizedNearest(const headless::Image& picture, uint32_t width, uint32_t height);
 
-} // namespace bench
+} // namespace toolsupport

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-namespace bench {
+namespace toolsupport {
 namespace {
 
 uint8_t ToByte(float value) {
@@ -45,4 +45,4 @@ headless::Image ResizedNearest(const headless::Image& picture, uint32_t width, u
     return resized;
 }
 
-} // namespace bench
+} // namespace toolsupport

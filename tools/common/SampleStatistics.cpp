@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bench {
+namespace toolsupport {
 
 double Quantile(const std::vector<double>& sorted, double q) {
     const double position = q * static_cast<double>(sorted.size() - 1);
@@ -27,4 +27,4 @@ std::optional<SampleSummary> Summarise(std::vector<double> samples) {
     return summary;
 }
 
-} // namespace bench
+} // namespace toolsupport

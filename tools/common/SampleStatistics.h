@@ -1,4 +1,4 @@
-// What the benchmark reports of a set of frame times: the median and the spread around it, which
+// What the tools report of a set of frame times: the median and the spread around it, which
 // stay meaningful on a shared, noisy machine where a mean does not.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace bench {
+namespace toolsupport {
 
 struct SampleSummary {
     size_t count = 0;
@@ -24,4 +24,4 @@ double Quantile(const std::vector<double>& sorted, double q);
 // Empty when there are no samples.
 std::optional<SampleSummary> Summarise(std::vector<double> samples);
 
-} // namespace bench
+} // namespace toolsupport

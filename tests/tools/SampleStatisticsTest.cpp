@@ -4,7 +4,7 @@
 
 namespace {
 
-using bench::Summarise;
+using toolsupport::Summarise;
 
 TEST(SampleStatisticsTest, NoSamplesGiveNoSummary) {
     EXPECT_FALSE(Summarise({}).has_value());

@@ -1,0 +1,187 @@
+// ffglcheck run as a real process on plugins with one known flaw each: every flaw fails the check
+// meant to find it, and the same effect without the flaw passes that check.
+#include "ChildProcess.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+namespace {
+
+using toolsupport::ChildProcess;
+using toolsupport::ChildRun;
+
+const std::string testPlugins = KORVO_TEST_PLUGIN_DIR;
+
+std::string Plugin(const std::string& name) {
+    return testPlugins + "/" + name + ".so";
+}
+
+ChildRun Ffglcheck(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{FFGLCHECK_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return toolsupport::RunChild(argv, ChildProcess::Output::Pipe,
+                                 {{"MESA_SHADER_CACHE_DISABLE", "true"}});
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct FlawCase {
+    const char* name;
+    const char* plugin;
+    const char* check;
+    // Empty: the check passes.
+    const char* failure;
+};
+
+void PrintTo(const FlawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FfglcheckFlawTest : public ::testing::TestWithParam<FlawCase> {};
+
+TEST_P(FfglcheckFlawTest, TheMatchingCheckFindsTheFlawAndOnlyThere) {
+    const FlawCase& c = GetParam();
+    // Level 1 keeps the soak and the cycles short; --only runs the check whatever its level.
+    const ChildRun run = Ffglcheck({"--level", "1", "--only", c.check, Plugin(c.plugin)});
+    const std::string passLine = std::string("PASS  ") + c.check;
+    const std::string failLine = std::string("FAIL  ") + c.check;
+    if (std::string(c.failure).empty()) {
+        EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
+        EXPECT_TRUE(Contains(run.output, passLine)) << run.output;
+    } else {
+        EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
+        EXPECT_TRUE(Contains(run.output, failLine)) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.failure)) << run.output;
+    }
+    EXPECT_TRUE(Contains(run.output, "\n1 passed, 0 failed, 0 skipped\n") ==
+                std::string(c.failure).empty())
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flaws, FfglcheckFlawTest,
+    ::testing::Values(
+        FlawCase{"LeakedTexturesGrowInTheSoak", "KorvoTestFlawedLeakyTexture", "soak",
+                 "GL objects grew over the soak: +"},
+        FlawCase{"LeakedTexturesOutliveTheInstances", "KorvoTestFlawedLeakyTexture", "lifecycle",
+                 "GL objects left behind once no instance is alive: +"},
+        FlawCase{"BoundProgramChangesTheHostState", "KorvoTestFlawedBoundProgram", "host-state",
+                 "host GL state changed by FF_PROCESS_OPENGL: program: 0 -> "},
+        FlawCase{"NaNPixelsAreInvalidOutput", "KorvoTestFlawedNaNOutput", "parameter-values",
+                 "not finite"},
+        FlawCase{"SoundEffectSoaksCleanly", "KorvoTestFlawedSound", "soak", ""},
+        FlawCase{"SoundEffectCyclesCleanly", "KorvoTestFlawedSound", "lifecycle", ""},
+        FlawCase{"SoundEffectKeepsTheHostState", "KorvoTestFlawedSound", "host-state", ""},
+        FlawCase{"SoundEffectRendersValidPictures", "KorvoTestFlawedSound", "parameter-values",
+                 ""}),
+    [](const ::testing::TestParamInfo<FlawCase>& info) { return info.param.name; });
+
+TEST(FfglcheckTest, SoundEffectPassesEveryCheckOfTheDefaultLevel) {
+    const ChildRun run = Ffglcheck({Plugin("KorvoTestFlawedSound")});
+    EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
+    EXPECT_TRUE(Contains(run.output, "level 5, seed ")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "\n14 passed, 0 failed, 0 skipped\n")) << run.output;
+}
+
+TEST(FfglcheckTest, ACrashOrAHangFailsItsCheckAndTheRunGoesOn) {
+    for (const char* plugin : {"KorvoTestFlawedCrash", "KorvoTestFlawedHang"}) {
+        SCOPED_TRACE(plugin);
+        const ChildRun run = Ffglcheck(
+            {"--timeout", "5", "--only", "host-state", "--only", "identity", Plugin(plugin)});
+        EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
+        EXPECT_TRUE(Contains(run.output, "FAIL  host-state")) << run.output;
+        // A signal, a sanitizer's exit status or the time limit: each names the check's process.
+        EXPECT_TRUE(Contains(run.output, "the check's process")) << run.output;
+        EXPECT_TRUE(Contains(run.output, "PASS  identity")) << run.output;
+    }
+}
+
+TEST(FfglcheckTest, ThePrintedSeedRepeatsTheRun) {
+    const std::vector<std::string> arguments{
+        "--seed", "7", "--only", "random-calls", "--json", "-", Plugin("KorvoTestFlawedSound")};
+    const ChildRun first = Ffglcheck(arguments);
+    const ChildRun second = Ffglcheck(arguments);
+    ASSERT_EQ(first.exitStatus, 0) << first.output << first.errors;
+    EXPECT_TRUE(Contains(first.errors, "seed 7 (repeat with --level 5 --seed 7)")) << first.errors;
+    const nlohmann::json a = nlohmann::json::parse(first.output);
+    const nlohmann::json b = nlohmann::json::parse(second.output);
+    EXPECT_EQ(a.at("seed"), 7);
+    EXPECT_EQ(a.at("checks").at(0).at("summary"), b.at("checks").at(0).at("summary"));
+    EXPECT_EQ(a.at("checks").at(0).at("measurements"), b.at("checks").at(0).at("measurements"));
+}
+
+TEST(FfglcheckTest, JsonReportHoldsEveryCheckWithItsOutcome) {
+    testsupport::ScratchFolder work;
+    const std::string report = (work / "report.json").string();
+    const ChildRun run = Ffglcheck({"--level", "1", "--only", "host-state", "--only", "identity",
+                                    "--json", report, Plugin("KorvoTestFlawedBoundProgram")});
+    EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
+    std::ifstream file(report);
+    const nlohmann::json json = nlohmann::json::parse(file);
+    EXPECT_EQ(json.at("level"), 1);
+    EXPECT_EQ(json.at("passed"), 1);
+    EXPECT_EQ(json.at("failed"), 1);
+    ASSERT_EQ(json.at("checks").size(), 2u);
+    EXPECT_EQ(json.at("checks").at(0).at("name"), "host-state");
+    EXPECT_EQ(json.at("checks").at(0).at("outcome"), "fail");
+    EXPECT_FALSE(json.at("checks").at(0).at("failures").empty());
+    EXPECT_EQ(json.at("checks").at(1).at("name"), "identity");
+    EXPECT_EQ(json.at("checks").at(1).at("outcome"), "pass");
+    EXPECT_EQ(json.at("checks").at(1).at("measurements").at("name"), "Flawed Effect");
+}
+
+TEST(FfglcheckTest, PluginsThatCannotBeCheckedFailWithTheReason) {
+    const ChildRun missing = Ffglcheck({"--only", "identity", Plugin("KorvoTestNoEntry")});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_TRUE(Contains(missing.output, "the plugin does not load")) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "plugMain")) << missing.output;
+
+    const ChildRun refusing = Ffglcheck({"--only", "host-state", Plugin("KorvoTestRefusing")});
+    EXPECT_EQ(refusing.exitStatus, 1);
+    EXPECT_TRUE(Contains(refusing.output, "refused FF_INSTANTIATE_GL")) << refusing.output;
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(FfglcheckTest, CommandLineMistakesExitWithTwoAndSayWhat) {
+    const UsageCase cases[] = {
+        {{}, "name the plugin to check"},
+        {{"--level", "11", "x.so"}, "--level takes a whole number from 1 to 10"},
+        {{"--level", "0", "x.so"}, "--level takes a whole number from 1 to 10"},
+        {{"--seed", "-3", "x.so"}, "--seed takes a whole number"},
+        {{"--only", "nosuch", "x.so"}, "no check named \"nosuch\""},
+        {{"--skip", "nosuch", "x.so"}, "no check named \"nosuch\""},
+        {{"--frobnicate", "x.so"}, "unknown option --frobnicate"},
+        {{"a.so", "b.so"}, "name one plugin"},
+        {{"--json"}, "--json needs a value"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ChildRun run = Ffglcheck(c.arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_TRUE(Contains(run.errors, c.message)) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+TEST(FfglcheckTest, ListNamesEveryCheckWithItsLevel) {
+    const ChildRun run = Ffglcheck({"--list"});
+    EXPECT_EQ(run.exitStatus, 0);
+    for (const char* line : {"level 1   identity", "level 2   parameter-values", "level 3   resize",
+                             "level 4   two-contexts", "level 5   first-use"})
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+}
+
+} // namespace
+} // namespace tooltest
