@@ -1,8 +1,13 @@
 #include "PairedFramebuffer.h"
 
+#include "DroppedHandles.h"
 #include "ScopedBindings.h"
 
 namespace fx {
+
+PairedFramebuffer::~PairedFramebuffer() {
+    ReportDroppedHandles("PairedFramebuffer", {{"framebuffer", framebuffer}});
+}
 
 bool PairedFramebuffer::Create(GLuint first, GLuint second) {
     Release();

@@ -1,7 +1,7 @@
 // A framebuffer that draws into two existing textures at once (colour outputs 0 and 1), so that
 // a pass computing two results from the same inputs runs once. It owns only the framebuffer; the
 // textures belong to their targets. GL objects are made by Create and freed by Release only,
-// while the host's context is current.
+// while the host's context is current; destroyed while it still holds one, it reports the loss.
 #pragma once
 
 #include <GL/glew.h>
@@ -11,7 +11,7 @@ namespace fx {
 class PairedFramebuffer {
 public:
     PairedFramebuffer() = default;
-    ~PairedFramebuffer() = default;
+    ~PairedFramebuffer();
     PairedFramebuffer(const PairedFramebuffer&) = delete;
     PairedFramebuffer& operator=(const PairedFramebuffer&) = delete;
 
