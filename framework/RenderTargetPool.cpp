@@ -15,8 +15,8 @@ bool Matches(const PooledTarget& entry, GLContextId context, int width, int heig
 } // namespace
 
 RenderTargetPool& RenderTargetPool::Instance() {
-    static RenderTargetPool* const pool = new RenderTargetPool();
-    return *pool;
+    static RenderTargetPool pool;
+    return pool;
 }
 
 PooledTarget* RenderTargetPool::Acquire(GLContextId context, int width, int height) {
@@ -59,7 +59,8 @@ bool PooledTargetSlot::Acquire(int width, int height) {
 }
 
 void PooledTargetSlot::Release() {
-    RenderTargetPool::Instance().Release(std::exchange(entry, nullptr));
+    if (entry != nullptr)
+        RenderTargetPool::Instance().Release(std::exchange(entry, nullptr));
 }
 
 } // namespace fx

@@ -29,7 +29,8 @@ struct PooledTarget {
 // Entries of a context destroyed without returning its slots stay listed.
 class RenderTargetPool {
 public:
-    // Made on first use and never destroyed: a host may unload instances in any order.
+    // Made on first use and destroyed with the library, which a host unloads only after every
+    // instance is gone.
     static RenderTargetPool& Instance();
 
     RenderTargetPool(const RenderTargetPool&) = delete;
