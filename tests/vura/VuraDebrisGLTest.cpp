@@ -2,21 +2,13 @@
 // with alpha on a transparent backdrop) that moves or stands, and what appears outside it. Every
 // call must leave the host's GL state as it was and raise no GL error message.
 #include "ExpectedPixels.h"
-#include "GLTest.h"
-#include "HostFramebuffer.h"
 #include "ImageComparison.h"
-#include "InputTexture.h"
-#include "PluginLibrary.h"
-#include "PluginPaths.h"
-#include "PluginSession.h"
+#include "ShippedPluginGLTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -52,54 +44,20 @@ size_t DrawnOutside(const Image& frame, double centreX, double margin) {
     return drawn;
 }
 
-class VuraDebrisGLTest : public testsupport::GLTest {
+class VuraDebrisGLTest : public testsupport::ShippedPluginGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        framebuffer = headless::HostFramebuffer::Create(Width, Height);
-        input = headless::InputTexture::Create(Image(Width, Height));
-    }
+    VuraDebrisGLTest() : ShippedPluginGLTest(Width, Height) {}
 
-    void TearDown() override {
-        for (headless::PluginSession& session : sessions) {
-            EXPECT_EQ(session.Deinstantiate(), FF_SUCCESS);
-            EXPECT_TRUE(session.StateChanges().empty())
-                << ::testing::PrintToString(session.StateChanges());
-        }
-        input.Release();
-        framebuffer.Release();
-        GLTest::TearDown();
-    }
-
-    // The figure is the person; grain off so that frames compare pixel by pixel.
-    headless::PluginSession& Instance(const std::vector<std::pair<std::string, float>>& settings) {
-        headless::PluginSession& session = sessions.emplace_back(
-            headless::PluginSession::Instantiate(library, framebuffer.Viewport()));
-        Set(session, "Grain", 0.0f);
-        Set(session, "Scope", 1.0f);
-        for (const auto& [name, value] : settings)
-            Set(session, name, value);
-        return session;
-    }
-
-    void Set(headless::PluginSession& session, const std::string& name, float value) {
-        for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
-            if (name == library.ParameterName(index)) {
-                EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no parameter " << name;
+    // The figure is the person.
+    headless::PluginSession& Instance(const testsupport::ParameterSettings& settings) {
+        testsupport::ParameterSettings figure{{"Scope", 1.0f}};
+        figure.insert(figure.end(), settings.begin(), settings.end());
+        return ShippedPluginGLTest::Instance(figure);
     }
 
     // One frame of a stream at 30 frames per second.
     Image Frame(headless::PluginSession& session, const Image& picture, int number) {
-        input.Replace(picture);
-        double time = number / 30.0;
-        EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
-        framebuffer.Clear(Rgba8{0, 0, 0, 0});
-        EXPECT_EQ(session.ProcessFrame({&input}, framebuffer), FF_SUCCESS);
-        return framebuffer.ReadViewportPixels();
+        return ShippedPluginGLTest::Frame(session, picture, number / 30.0, Rgba8{0, 0, 0, 0});
     }
 
     // The figure standing for three frames, then moving right by step pixels a frame; the
@@ -113,18 +71,6 @@ protected:
         }
         return most;
     }
-
-    static headless::PluginLibrary OpenShippedPlugin() {
-        headless::PluginLibrary opened = headless::PluginLibrary::Open(ShippedPluginPath);
-        EXPECT_EQ(opened.Call(FF_INITIALISE_V2), FF_SUCCESS);
-        return opened;
-    }
-
-    const headless::PluginLibrary library = OpenShippedPlugin();
-    headless::HostFramebuffer framebuffer;
-    headless::InputTexture input;
-    // References handed out by Instance stay valid as sessions are added.
-    std::deque<headless::PluginSession> sessions;
 };
 
 TEST_F(VuraDebrisGLTest, NoMaterialOrNoAmountDrawsTheEffectAlone) {

@@ -3,23 +3,16 @@
 // makes the engraving lag behind a moving body. Every call must leave the host's GL state as it
 // was and raise no GL error message.
 #include "ExpectedPixels.h"
-#include "GLTest.h"
-#include "HostFramebuffer.h"
 #include "ImageComparison.h"
-#include "InputTexture.h"
-#include "PluginLibrary.h"
-#include "PluginPaths.h"
-#include "PluginSession.h"
+#include "ShippedPluginGLTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,66 +42,14 @@ int Difference(Rgba8 a, Rgba8 b) {
                      std::abs(a.a - b.a)});
 }
 
-class VuraFrameworkGLTest : public testsupport::GLTest {
+class VuraFrameworkGLTest : public testsupport::ShippedPluginGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        framebuffer = headless::HostFramebuffer::Create(Width, Height);
-        input = headless::InputTexture::Create(Image(Width, Height));
-    }
-
-    void TearDown() override {
-        for (headless::PluginSession& session : sessions) {
-            EXPECT_EQ(session.Deinstantiate(), FF_SUCCESS);
-            EXPECT_TRUE(session.StateChanges().empty())
-                << ::testing::PrintToString(session.StateChanges());
-        }
-        input.Release();
-        framebuffer.Release();
-        GLTest::TearDown();
-    }
-
-    // A new instance with Grain off, so that frames compare pixel by pixel, and the settings.
-    headless::PluginSession& Instance(const std::vector<std::pair<std::string, float>>& settings) {
-        headless::PluginSession& session = sessions.emplace_back(
-            headless::PluginSession::Instantiate(library, framebuffer.Viewport()));
-        Set(session, "Grain", 0.0f);
-        for (const auto& [name, value] : settings)
-            Set(session, name, value);
-        return session;
-    }
-
-    void Set(headless::PluginSession& session, const std::string& name, float value) {
-        for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
-            if (name == library.ParameterName(index)) {
-                EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no parameter " << name;
-    }
+    VuraFrameworkGLTest() : ShippedPluginGLTest(Width, Height) {}
 
     // One frame of a stream at 60 frames per second.
     Image Frame(headless::PluginSession& session, const Image& picture, int number) {
-        input.Replace(picture);
-        double time = number / 60.0;
-        EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
-        framebuffer.Clear(Rgba8{1, 2, 3, 4});
-        EXPECT_EQ(session.ProcessFrame({&input}, framebuffer), FF_SUCCESS);
-        return framebuffer.ReadViewportPixels();
+        return ShippedPluginGLTest::Frame(session, picture, number / 60.0, Rgba8{1, 2, 3, 4});
     }
-
-    static headless::PluginLibrary OpenShippedPlugin() {
-        headless::PluginLibrary opened = headless::PluginLibrary::Open(ShippedPluginPath);
-        EXPECT_EQ(opened.Call(FF_INITIALISE_V2), FF_SUCCESS);
-        return opened;
-    }
-
-    const headless::PluginLibrary library = OpenShippedPlugin();
-    headless::HostFramebuffer framebuffer;
-    headless::InputTexture input;
-    // A deque: the references Instance hands out stay valid as sessions are added.
-    std::deque<headless::PluginSession> sessions;
 };
 
 TEST_F(VuraFrameworkGLTest, MotionRevealShowsAStillPictureAsItIs) {

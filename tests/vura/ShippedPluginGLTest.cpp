@@ -1,0 +1,69 @@
+#include "ShippedPluginGLTest.h"
+
+#include "PluginPaths.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+headless::PluginLibrary OpenShippedPlugin() {
+    headless::PluginLibrary opened = headless::PluginLibrary::Open(ShippedPluginPath);
+    EXPECT_EQ(opened.Call(FF_INITIALISE_V2), FF_SUCCESS);
+    return opened;
+}
+
+} // namespace
+
+ShippedPluginGLTest::ShippedPluginGLTest(uint32_t width, uint32_t height)
+    : width(width), height(height), library(OpenShippedPlugin()) {}
+
+void ShippedPluginGLTest::SetUp() {
+    GLTest::SetUp();
+    framebuffer = headless::HostFramebuffer::Create(width, height);
+    input = headless::InputTexture::Create(headless::Image(width, height));
+}
+
+void ShippedPluginGLTest::TearDown() {
+    for (headless::PluginSession& session : sessions) {
+        EXPECT_EQ(session.Deinstantiate(), FF_SUCCESS);
+        EXPECT_TRUE(session.StateChanges().empty())
+            << ::testing::PrintToString(session.StateChanges());
+    }
+    input.Release();
+    framebuffer.Release();
+    GLTest::TearDown();
+}
+
+headless::PluginSession& ShippedPluginGLTest::Instance(const ParameterSettings& settings) {
+    headless::PluginSession& session = sessions.emplace_back(
+        headless::PluginSession::Instantiate(library, framebuffer.Viewport()));
+    Set(session, "Grain", 0.0f);
+    for (const auto& [name, value] : settings)
+        Set(session, name, value);
+    return session;
+}
+
+void ShippedPluginGLTest::Set(headless::PluginSession& session, const std::string& name,
+                              float value) {
+    for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
+        if (name == library.ParameterName(index)) {
+            EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no parameter " << name;
+}
+
+headless::Image ShippedPluginGLTest::Frame(headless::PluginSession& session,
+                                           const headless::Image& picture, double time,
+                                           headless::Rgba8 clear) {
+    input.Replace(picture);
+    EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
+    framebuffer.Clear(clear);
+    EXPECT_EQ(session.ProcessFrame({&input}, framebuffer), FF_SUCCESS);
+    return framebuffer.ReadViewportPixels();
+}
+
+} // namespace testsupport
