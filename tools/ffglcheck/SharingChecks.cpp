@@ -46,6 +46,25 @@ std::vector<float> RenderAlone(TestHost& host, const Settings& settings,
     return picture;
 }
 
+// Two settings and what each renders alone after the same number of frames.
+struct AloneReferences {
+    Contrast contrast;
+    uint32_t frames;
+    std::vector<float> first;
+    std::vector<float> second;
+};
+
+AloneReferences RenderAloneReferences(TestHost& host, const headless::InputTexture& input,
+                                      const headless::HostFramebuffer& target, int level) {
+    std::optional<Contrast> contrast = FindContrast(host, input, target);
+    if (!contrast)
+        throw CheckNotApplicable("no settings give two different pictures that hold still");
+    const uint32_t frames = SettleFrames + static_cast<uint32_t>(level);
+    std::vector<float> first = RenderAlone(host, contrast->first, input, target, frames);
+    std::vector<float> second = RenderAlone(host, contrast->second, input, target, frames);
+    return {std::move(*contrast), frames, std::move(first), std::move(second)};
+}
+
 void ExpectSame(CheckReport& report, const std::string& what, const std::vector<float>& actual,
                 const std::vector<float>& alone) {
     if (actual.empty()) {
@@ -80,33 +99,29 @@ void CheckTwoInstances(CheckRun& run) {
     const headless::InputTexture& input = host.PatternInput(FrameWidth, FrameHeight);
     const headless::HostFramebuffer& target = host.Target(FrameWidth, FrameHeight);
     const headless::HostFramebuffer& otherTarget = host.Target(FrameWidth, FrameHeight);
-    const std::optional<Contrast> contrast = FindContrast(host, input, target);
-    if (!contrast)
-        throw CheckNotApplicable("no settings give two different pictures that hold still");
-    const uint32_t frames = SettleFrames + run.level;
-    const std::vector<float> firstAlone = RenderAlone(host, contrast->first, input, target, frames);
-    const std::vector<float> secondAlone =
-        RenderAlone(host, contrast->second, input, target, frames);
+    const AloneReferences alone = RenderAloneReferences(host, input, target, run.level);
+    const Contrast& contrast = alone.contrast;
+    const uint32_t frames = alone.frames;
 
     std::unique_ptr<Instance> first = host.RequireInstance(FrameWidth, FrameHeight);
     std::unique_ptr<Instance> second = host.RequireInstance(FrameWidth, FrameHeight);
-    ApplySettings(*first, contrast->first);
-    ApplySettings(*second, contrast->second);
+    ApplySettings(*first, contrast.first);
+    ApplySettings(*second, contrast.second);
     std::vector<Member> members{{first.get(), &input, &target, {}},
                                 {second.get(), &input, &otherTarget, {}}};
     Interleave(members, frames);
-    ExpectSame(run.report, "the first instance, frames interleaved", members[0].last, firstAlone);
-    ExpectSame(run.report, "the second instance, frames interleaved", members[1].last, secondAlone);
+    ExpectSame(run.report, "the first instance, frames interleaved", members[0].last, alone.first);
+    ExpectSame(run.report, "the second instance, frames interleaved", members[1].last, alone.second);
     // The first goes; the second must not lose anything it shared with it.
     first->Deinstantiate();
     std::vector<Member> survivor{members[1]};
     Interleave(survivor, 2);
     std::vector<float> secondLonger =
-        RenderAlone(host, contrast->second, input, target, frames + 2);
+        RenderAlone(host, contrast.second, input, target, frames + 2);
     ExpectSame(run.report, "the second instance after the first was deinstantiated",
                survivor[0].last, secondLonger);
     second->Deinstantiate();
-    run.report.Summary("two instances, " + contrast->described + ", " + std::to_string(frames) +
+    run.report.Summary("two instances, " + contrast.described + ", " + std::to_string(frames) +
                        " interleaved frames: each as alone");
 }
 
@@ -114,16 +129,12 @@ void CheckTwoContexts(CheckRun& run) {
     TestHost host(run.pluginPath, run.report);
     const headless::InputTexture& input = host.PatternInput(FrameWidth, FrameHeight);
     const headless::HostFramebuffer& target = host.Target(FrameWidth, FrameHeight);
-    const std::optional<Contrast> contrast = FindContrast(host, input, target);
-    if (!contrast)
-        throw CheckNotApplicable("no settings give two different pictures that hold still");
-    const uint32_t frames = SettleFrames + run.level;
-    const std::vector<float> firstAlone = RenderAlone(host, contrast->first, input, target, frames);
-    const std::vector<float> secondAlone =
-        RenderAlone(host, contrast->second, input, target, frames);
+    const AloneReferences alone = RenderAloneReferences(host, input, target, run.level);
+    const Contrast& contrast = alone.contrast;
+    const uint32_t frames = alone.frames;
 
     std::unique_ptr<Instance> inFirst = host.RequireInstance(FrameWidth, FrameHeight);
-    ApplySettings(*inFirst, contrast->first);
+    ApplySettings(*inFirst, contrast.first);
 
     // A second context of the host's, with its own copy of the picture and its own framebuffer.
     headless::GLContext other = headless::GLContext::Create();
@@ -133,17 +144,17 @@ void CheckTwoContexts(CheckRun& run) {
         headless::HostFramebuffer::Create(FrameWidth, FrameHeight, GL_RGBA32F);
     std::unique_ptr<Instance> secondThere = host.RequireInstance(FrameWidth, FrameHeight, &other);
     std::unique_ptr<Instance> firstThere = host.RequireInstance(FrameWidth, FrameHeight, &other);
-    ApplySettings(*secondThere, contrast->second);
-    ApplySettings(*firstThere, contrast->first);
+    ApplySettings(*secondThere, contrast.second);
+    ApplySettings(*firstThere, contrast.first);
 
     std::vector<Member> members{{inFirst.get(), &input, &target, {}},
                                 {secondThere.get(), &otherInput, &otherTarget, {}},
                                 {firstThere.get(), &otherInput, &otherTarget, {}}};
     Interleave(members, frames);
-    ExpectSame(run.report, "the instance in the first context", members[0].last, firstAlone);
+    ExpectSame(run.report, "the instance in the first context", members[0].last, alone.first);
     ExpectSame(run.report, "the other settings in the second context", members[1].last,
-               secondAlone);
-    ExpectSame(run.report, "the same settings in the second context", members[2].last, firstAlone);
+               alone.second);
+    ExpectSame(run.report, "the same settings in the second context", members[2].last, alone.first);
 
     // The second context ends, as when a host closes a window; the first goes on.
     other.MakeCurrent();
@@ -157,7 +168,7 @@ void CheckTwoContexts(CheckRun& run) {
     std::vector<Member> survivor{members[0]};
     Interleave(survivor, 2);
     ExpectSame(run.report, "the first context's instance after the second context ended",
-               survivor[0].last, RenderAlone(host, contrast->first, input, target, frames + 2));
+               survivor[0].last, RenderAlone(host, contrast.first, input, target, frames + 2));
     inFirst->Deinstantiate();
 
     // A context made afterwards may reuse the old one's identity: nothing stale may reach it.
@@ -167,16 +178,16 @@ void CheckTwoContexts(CheckRun& run) {
     headless::HostFramebuffer thirdTarget =
         headless::HostFramebuffer::Create(FrameWidth, FrameHeight, GL_RGBA32F);
     std::unique_ptr<Instance> later = host.RequireInstance(FrameWidth, FrameHeight, &third);
-    ApplySettings(*later, contrast->first);
+    ApplySettings(*later, contrast.first);
     ExpectSame(run.report, "an instance in a context made after the second ended",
-               RenderFrames(*later, thirdInput, thirdTarget, frames), firstAlone);
+               RenderFrames(*later, thirdInput, thirdTarget, frames), alone.first);
     later->Deinstantiate();
     thirdInput.Release();
     thirdTarget.Release();
     host.CollectGLErrors(third, "releasing the third context's objects");
     third.Release();
     host.Context().MakeCurrent();
-    run.report.Summary("instances in two contexts, " + contrast->described +
+    run.report.Summary("instances in two contexts, " + contrast.described +
                        "; a context ended and a new one began: each as alone");
 }
 
