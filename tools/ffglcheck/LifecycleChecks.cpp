@@ -4,9 +4,11 @@
 #include "Checks.h"
 #include "GLObjectCensus.h"
 #include "ProcessMemory.h"
+#include "SteadyPictures.h"
 #include "SampleStatistics.h"
 #include "TestHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -237,19 +239,27 @@ void CheckSoak(CheckRun& run) {
     const GLObjectCensus startCensus = GLObjectCensus::Take();
     const MemorySample startMemory = SampleMemory();
 
+    // What differs from the defaults, so that a finding names the settings to repeat it with.
+    Settings changed;
     for (uint32_t frame = 0; frame < frames; ++frame) {
         if (frame % 20 == 0 && !adjustable.empty()) {
             const toolsupport::ParameterInfo& parameter =
                 *adjustable[run.Pick(0, adjustable.size() - 1)];
-            instance->SetValue(parameter.index, RandomValue(run, parameter),
-                               "changing " + parameter.name);
+            const float value = RandomValue(run, parameter);
+            instance->SetValue(parameter.index, value, "changing " + parameter.name);
+            const auto same = [&parameter](const Setting& setting) {
+                return setting.index == parameter.index;
+            };
+            changed.erase(std::remove_if(changed.begin(), changed.end(), same), changed.end());
+            changed.push_back({parameter.index, value});
         }
         seconds += 1.0 / 60.0;
         instance->SetTime(seconds);
         if (instance->Frame(&input, target) != FF_SUCCESS)
             run.report.Fail("a frame failed");
         else if (frame % 97 == 0)
-            host.AuditFrame(target, "a frame of the soak");
+            host.AuditFrame(target, "soak frame " + std::to_string(frame) + " under " +
+                                        DescribeSettings(changed, parameters));
     }
     // The end is measured with the settings of the start.
     for (const toolsupport::ParameterInfo* parameter : adjustable)
