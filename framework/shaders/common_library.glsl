@@ -406,5 +406,9 @@ vec4 make3DPM(vec4 fx, vec2 uv, float relief, float edge, float shadow) {
 
     float sh = smoothstep(0.05, 0.55, field(uv - vec2(0.02, -0.032)).b) * 0.55 +
                smoothstep(0.3, 0.6, field(uv - vec2(0.004, -0.006)).b) * 0.35;
-    return over(res, vec4(0.0, 0.0, 0.0, clamp(sh * shadow, 0.0, 0.9) * (1.0 - res.a)));
+    vec4 shaded = over(res, vec4(0.0, 0.0, 0.0, clamp(sh * shadow, 0.0, 0.9) * (1.0 - res.a)));
+    // The rim's colour (tint x 1.15 + 0.05) and the saturation boost can pass alpha; a host that
+    // keeps float pixels would composite that as added light.
+    shaded.a = clamp(shaded.a, 0.0, 1.0);
+    return vec4(clamp(shaded.rgb, vec3(0.0), vec3(shaded.a)), shaded.a);
 }

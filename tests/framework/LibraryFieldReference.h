@@ -329,7 +329,12 @@ inline Sample4 Make3DPM(const Studio& studio, const Sample4& fx, Vec2d uv, doubl
     const double behind = glsl::Smoothstep(0.05, 0.55, blur({uv[0] - 0.02, uv[1] + 0.032})) * 0.55 +
                           glsl::Smoothstep(0.3, 0.6, blur({uv[0] - 0.004, uv[1] + 0.006})) * 0.35;
     const double shadowAlpha = std::clamp(behind * shadow, 0.0, 0.9) * (1.0 - result[3]);
-    return Over(result, {0.0, 0.0, 0.0, shadowAlpha});
+    Sample4 shaded = Over(result, {0.0, 0.0, 0.0, shadowAlpha});
+    // Kept a valid premultiplied colour.
+    shaded[3] = glsl::Clamp01(shaded[3]);
+    for (size_t i = 0; i < 3; ++i)
+        shaded[i] = std::clamp(shaded[i], 0.0, shaded[3]);
+    return shaded;
 }
 
 } // namespace frameworktest

@@ -4,6 +4,7 @@
 // was and raise no GL error message.
 #include "ExpectedPixels.h"
 #include "ImageComparison.h"
+#include "HostFramebuffer.h"
 #include "ShippedPluginGLTest.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,32 @@ TEST_F(VuraFrameworkGLTest, VolumeRelightsOnlyTheFigureWhenScopedToThePerson) {
             EXPECT_EQ(outside, 0u);
         }
     }
+}
+
+// A host that keeps float pixels sees the output unclamped: the studio light's rim and
+// saturation must not lift colour above alpha anywhere, on the figure's edge least of all.
+TEST_F(VuraFrameworkGLTest, StudioLightKeepsTheOutputValidPremultipliedInAFloatHost) {
+    headless::HostFramebuffer floatTarget =
+        headless::HostFramebuffer::Create(Width, Height, GL_RGBA32F);
+    headless::PluginSession& session =
+        Instance({{"Scope", 1.0f}, {"Mask_Source", 1.0f}, {"Studio_3D", 1.0f},
+                  {"Volume_3D", 0.25f}, {"Edge_Smooth", 0.2f}});
+    input.Replace(KeyedFigure());
+    size_t invalid = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        double time = frame / 60.0;
+        EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
+        EXPECT_EQ(session.ProcessFrame({&input}, floatTarget), FF_SUCCESS);
+        const std::vector<float> texels = floatTarget.ReadViewportFloats();
+        for (size_t i = 0; i < texels.size(); i += 4) {
+            const float alpha = texels[i + 3];
+            for (size_t c = 0; c < 3; ++c)
+                invalid += texels[i + c] > alpha || texels[i + c] < 0.0f ? 1 : 0;
+            invalid += alpha > 1.0f || alpha < 0.0f ? 1 : 0;
+        }
+    }
+    floatTarget.Release();
+    EXPECT_EQ(invalid, 0u);
 }
 
 TEST_F(VuraFrameworkGLTest, InertiaMovesTheEngravingOnlyWhenTheBodyMoves) {
