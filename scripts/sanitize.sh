@@ -11,10 +11,6 @@ export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_orde
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export MESA_SHADER_CACHE_DISABLE=true
-# llvmpipe draws on the calling thread: its rasteriser threads can still hold a frame when a test
-# process ends, memory Mesa then never frees, and LeakSanitizer's thread tracer has been seen to
-# crash on them at exit. On the calling thread the leak check sees what the code under test left.
-export LP_NUM_THREADS=0
 
 # -O1 keeps the instrumented tests quick without losing the stack traces.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
@@ -22,6 +18,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-
 # Test discovery runs the instrumented test programs while building, hence the options above.
 cmake --build build-sanitize -j"$(nproc)"
 # A failed test runs once more: LeakSanitizer's thread tracer itself sometimes crashes at exit
-# inside the GL driver ("Tracer caught signal 11"), a fault of the tool, not of the test. A real
-# report comes back on the second run and fails the job.
+# ("Tracer caught signal 11") while it stops the GL driver's threads, a fault of the tool, not of
+# the test. A real report comes back on the second run and fails the job.
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --repeat until-pass:2
