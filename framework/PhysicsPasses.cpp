@@ -1,17 +1,24 @@
 #include "PhysicsPasses.h"
 
+#include "MipmappedReads.h"
+
 namespace fx {
 
 void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                 float step, float inertia) {
     PhysicsTargets& physics = fields.physics;
     const int next = physics.cursor.Next();
+    // The mask stabiliser has just flipped its pair: Next() holds the previous frame's field.
+    const GLuint fieldNow = fields.maskField.Newest().ColourTexture();
+    const GLuint fieldBefore = fields.maskField.Next().ColourTexture();
+    const MipmappedReads mipmaps({fieldNow, fieldBefore});
     // Stage 1 into both targets: the flow estimate, the costliest sum of the frame, runs once.
     DrawPass(context, PassTarget(physics.both[next].Framebuffer(), fields.Width(), fields.Height()),
              programs.physics,
-             {{{"fieldTex", 0}, fields.maskField.Newest().ColourTexture()},
+             {{{"fieldTex", 0}, fieldNow},
               {{"physTex", 1}, physics.NewestField().ColourTexture()},
-              {{"physVTex", 2}, physics.NewestVelocity().ColourTexture()}},
+              {{"physVTex", 2}, physics.NewestVelocity().ColourTexture()},
+              {{"fieldBeforeTex", 3}, fieldBefore}},
              [&](ffglex::GpuProgram& program) {
                  program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
                                       1.0f / static_cast<float>(fields.Height()));

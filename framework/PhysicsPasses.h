@@ -9,8 +9,9 @@
 
 namespace fx {
 
-// Reads the newest mask field and the previous physics state and writes the next: the body
-// velocity and displacement, and the spring's velocity, in one draw. Then the physics pair flips.
+// Reads the newest and the previous mask field (the mask stabiliser has run this frame) and the
+// previous physics state, and writes the next: the body velocity and displacement, and the
+// spring's state, in one draw. Then the physics pair flips.
 void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                 float step, float inertia);
 

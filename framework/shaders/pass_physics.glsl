@@ -1,15 +1,19 @@
 #version 410 core
 // Body physics on the 480-wide field. The body's velocity comes from optical flow of the soft
-// mask and brightness (Lucas-Kanade over a 5x5 window), smoothed over neighbours and time; a
-// damped spring per texel, driven by the body's acceleration, gives the inertial lag.
-// Stage 0 writes the spring's state (velocity and this frame's signal) to output 0; stage 1 writes
-// the body velocity and the displacement to output 0 and the spring's state to output 1, so one
-// draw into both targets gives what two single-target draws of the stages give.
+// mask and brightness (Lucas-Kanade, coarse to fine over the mask fields' mipmaps, so that fast
+// motion stays within reach), smoothed over neighbours and time; a damped spring per texel, driven
+// by the acceleration of the body around it, gives the inertial lag. The spring's state travels
+// with the body, so neighbouring springs ring together and the lines they carry stay whole.
+// Stage 0 writes the spring's state to output 0; stage 1 writes the body velocity and the
+// displacement to output 0 and the spring's state to output 1, so one draw into both targets gives
+// what two single-target draws of the stages give.
 in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 layout(location = 1) out vec4 springState;
 
+// This frame's and the previous frame's mask field, both with mipmaps.
 uniform sampler2D fieldTex;
+uniform sampler2D fieldBeforeTex;
 uniform sampler2D physTex;
 uniform sampler2D physVTex;
 uniform vec2 fieldTexel;
@@ -22,26 +26,38 @@ const float TAU = 6.28318530718;
 // 1.6 Hz with a damping ratio of 0.35: a visible overshoot.
 const float springStiffness = 101.0;
 const float springDamping = 2.0 * 0.35 * sqrt(springStiffness);
+// Mip level of the coarsest flow estimate: 8x8 texel averages reach a dozen texels a frame.
+const float coarsestLevel = 3.0;
+// Texels around a spring whose body velocity pushes it: about a limb across.
+const float bodyRadius = 24.0;
+// How much of the neighbours' spring state a spring takes each frame.
+const float springCoupling = 0.5;
 
 // The soft silhouette and, inside it, the picture's brightness.
-float signalNow(vec2 q) {
-    vec4 f = texture(fieldTex, q);
+float signalNow(vec2 q, float level) {
+    vec4 f = textureLod(fieldTex, q, level);
     return 0.75 * f.g + 0.25 * f.a;
 }
 
-float signalBefore(vec2 q) {
-    vec4 v = texture(physVTex, q);
-    return 0.75 * v.b + 0.25 * v.a;
+float signalBefore(vec2 q, float level) {
+    vec4 f = textureLod(fieldBeforeTex, q, level);
+    return 0.75 * f.g + 0.25 * f.a;
 }
 
-vec2 flowEstimate(vec2 e, out float structure) {
+// Lucas-Kanade for the motion left after the previous signal is moved by guess (uv/s): taps
+// 1.5 level-texels apart over a (2 reach + 1)^2 window on mip level `level`.
+vec2 flowResidual(vec2 e, float level, int reach, vec2 guess, out float structure) {
     float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
-    for (int j = -2; j <= 2; ++j) {
-        for (int i = -2; i <= 2; ++i) {
-            vec2 q = uv + vec2(float(i), float(j)) * e * 1.5;
-            vec2 g = vec2((signalNow(q + vec2(e.x, 0.0)) - signalNow(q - vec2(e.x, 0.0))) / (2.0 * e.x),
-                          (signalNow(q + vec2(0.0, e.y)) - signalNow(q - vec2(0.0, e.y))) / (2.0 * e.y));
-            float t = (signalNow(q) - signalBefore(q)) / dt;
+    float scale = exp2(level);
+    vec2 ex = vec2(e.x * scale, 0.0);
+    vec2 ey = vec2(0.0, e.y * scale);
+    for (int j = -reach; j <= reach; ++j) {
+        for (int i = -reach; i <= reach; ++i) {
+            vec2 q = uv + vec2(float(i), float(j)) * e * 1.5 * scale;
+            vec2 g = vec2((signalNow(q + ex, level) - signalNow(q - ex, level)) / (2.0 * e.x),
+                          (signalNow(q + ey, level) - signalNow(q - ey, level)) / (2.0 * e.y)) /
+                     scale;
+            float t = (signalNow(q, level) - signalBefore(q - guess * dt, level)) / dt;
             float w = exp(-float(i * i + j * j) * 0.25);
             sxx += g.x * g.x * w;
             sxy += g.x * g.y * w;
@@ -53,21 +69,71 @@ vec2 flowEstimate(vec2 e, out float structure) {
     structure = sxx + syy;
     float lambda = 0.02 * structure + 0.001;
     float det = (sxx + lambda) * (syy + lambda) - sxy * sxy;
-    vec2 v = -vec2((syy + lambda) * sxt - sxy * syt, (sxx + lambda) * syt - sxy * sxt) /
-             max(det, 0.000001);
-    v = clamp(v, -4.0, 4.0);
+    return -vec2((syy + lambda) * sxt - sxy * syt, (sxx + lambda) * syt - sxy * sxt) /
+           max(det, 0.000001);
+}
+
+// How far the previous signal moved by v (uv/s) is from this frame's, on mip level 1: coarse
+// enough to be smooth, fine enough to see the picture's texture inside the body.
+float mismatch(vec2 e, vec2 v) {
+    float sum = 0.0;
+    for (int j = -2; j <= 2; ++j) {
+        for (int i = -2; i <= 2; ++i) {
+            vec2 q = uv + vec2(float(i), float(j)) * e * 3.0;
+            float t = signalNow(q, 1.0) - signalBefore(q - v * dt, 1.0);
+            sum += t * t;
+        }
+    }
+    return sum;
+}
+
+vec2 flowEstimate(vec2 e, vec2 previousVelocity, out float structure) {
+    // The last velocity, unless standing still explains the picture clearly better: the estimate
+    // then only has to follow changes of speed, and a stop is seen at once.
+    vec2 start = mismatch(e, previousVelocity) < 2.0 * mismatch(e, vec2(0.0)) + 0.0001
+                     ? previousVelocity
+                     : vec2(0.0);
+    float coarseStructure;
+    vec2 coarse = clamp(start + flowResidual(e, coarsestLevel, 1, start, coarseStructure), -4.0, 4.0);
+    coarse = clamp(coarse + flowResidual(e, 1.0, 1, coarse, coarseStructure), -4.0, 4.0);
+    vec2 v = clamp(coarse + flowResidual(e, 0.0, 2, coarse, structure), -4.0, 4.0);
     // Below 0.03 uv/s it is keying or sensor noise, not motion.
     return v * smoothstep(0.03, 0.09, length(v));
 }
 
-// Velocities from inside the body count more, so limbs move as a whole.
-vec2 neighbourVelocity(vec2 e) {
-    vec2 sum = vec2(0.0);
-    float weights = 0.0;
+// The previous state around `at`. Velocities from inside the body count more, so limbs move as a
+// whole; the springs take their state from inside the body alone, so that the body's edge rings
+// with the body and not with the background behind it. Returns the body velocity and the
+// displacement; spring gets the spring's velocity.
+vec4 neighbourState(vec2 at, vec2 e, out vec2 spring) {
+    vec2 velocitySum = vec2(0.0);
+    vec4 springSum = vec4(0.0);
+    float velocityWeights = 0.0;
+    float springWeights = 0.0;
     for (int k = 0; k < 8; ++k) {
         float angle = TAU * float(k) / 8.0;
-        vec2 q = uv + vec2(cos(angle), sin(angle)) * e * 2.5;
-        float m = 0.3 + texture(fieldTex, q).g;
+        vec2 q = at + vec2(cos(angle), sin(angle)) * e * 2.5;
+        float inside = texture(fieldTex, q).g;
+        vec4 state = texture(physTex, q);
+        velocitySum += (0.3 + inside) * state.rg;
+        velocityWeights += 0.3 + inside;
+        springSum += (0.02 + inside) * vec4(state.ba, texture(physVTex, q).rg);
+        springWeights += 0.02 + inside;
+    }
+    spring = springSum.ba / springWeights;
+    return vec4(velocitySum / velocityWeights, springSum.rg / springWeights);
+}
+
+// The previous body velocity averaged over the body around `at` (a disc of sixteen taps), so that
+// neighbouring springs get the same push.
+vec2 bodyVelocityAround(vec2 at, vec2 e) {
+    vec2 sum = vec2(0.0);
+    float weights = 0.0;
+    for (int k = 0; k < 16; ++k) {
+        float angle = 2.39996 * float(k);
+        float radius = bodyRadius * sqrt((float(k) + 0.5) / 16.0);
+        vec2 q = at + vec2(cos(angle), sin(angle)) * e * radius;
+        float m = 0.02 + texture(fieldBeforeTex, q).g;
         sum += m * texture(physTex, q).rg;
         weights += m;
     }
@@ -78,23 +144,33 @@ void main() {
     vec2 e = fieldTexel;
     vec4 field = texture(fieldTex, uv);
     vec4 previous = texture(physTex, uv);
-    vec4 spring = texture(physVTex, uv);
 
     float structure;
-    vec2 flow = flowEstimate(e, structure);
+    vec2 flow = flowEstimate(e, previous.rg, structure);
     float confidence = smoothstep(20.0, 200.0, structure) * warm;
+
+    // The state comes from where this part of the body was a frame ago.
+    vec2 body = bodyVelocityAround(uv, e) * warm;
+    vec2 back = uv - body * dt;
+    vec4 carried = texture(physTex, back);
+    vec2 neighbourSpring;
+    vec4 neighbours = neighbourState(back, e, neighbourSpring);
 
     float inside = smoothstep(0.3, 0.7, field.g);
     float keep = exp(-dt * mix(4.0, 1.5, inside));
-    vec2 velocity = mix(mix(neighbourVelocity(e), previous.rg, 0.35) * keep, flow,
+    vec2 velocity = mix(mix(neighbours.rg, carried.rg, 0.35) * keep, flow,
                         0.6 * confidence) * warm;
 
-    vec2 acceleration = clamp((velocity - previous.rg) / dt, -6.0, 6.0);
-    vec2 springVelocity = spring.rg + (-springStiffness * previous.ba -
-                                       springDamping * spring.rg -
-                                       3.0 * inertia * acceleration) * dt;
-    vec2 displacement = clamp(previous.ba + springVelocity * dt, -0.08, 0.08);
+    // The spring state: rg its velocity, ba the body velocity that pushed it last frame.
+    vec4 spring = texture(physVTex, back);
+    vec2 springVelocity = mix(neighbourSpring, spring.rg, springCoupling);
+    vec2 displacement = mix(neighbours.ba, carried.ba, springCoupling);
+    // Only the body pushes: the background it leaves behind does not ring on as a wake.
+    vec2 acceleration = clamp((body - spring.ba) / dt, -6.0, 6.0) * inside;
+    springVelocity += (-springStiffness * displacement - springDamping * springVelocity -
+                       3.0 * inertia * acceleration) * dt;
+    displacement = clamp(displacement + springVelocity * dt, -0.08, 0.08);
 
-    springState = vec4(springVelocity * warm, field.g, field.a);
+    springState = vec4(springVelocity * warm, body);
     fragColor = stage < 0.5 ? springState : vec4(velocity, displacement * warm);
 }

@@ -5,6 +5,7 @@
 #include "GLTest.h"
 #include "PassDraw.h"
 #include "PassPrograms.h"
+#include "MipmappedReads.h"
 #include "PhysicsPasses.h"
 #include "ScopedBindings.h"
 #include "ScreenQuad.h"
@@ -68,10 +69,13 @@ protected:
             return std::array<float, 4>{static_cast<float>(0.4 * u), static_cast<float>(-0.2 * v),
                                         static_cast<float>(0.01 * std::sin(v * 9.0)), -0.004f};
         });
-        Fill(fields.physics.NewestVelocity(), [&](double u, double v) {
+        Fill(fields.maskField.Next(), [&](double u, double v) {
             const float before = blob(u, v, 0.04);
-            return std::array<float, 4>{0.05f, static_cast<float>(-0.03 * u), before,
+            return std::array<float, 4>{before, before, before * 0.8f,
                                         0.3f + 0.2f * static_cast<float>(std::sin(u * 25.0 + 0.3))};
+        });
+        Fill(fields.physics.NewestVelocity(), [&](double u, double) {
+            return std::array<float, 4>{0.05f, static_cast<float>(-0.03 * u), 0.3f, -0.1f};
         });
     }
 
@@ -85,10 +89,13 @@ protected:
     // One stage of the pass into a target of its own, as two draws would compute it.
     void DrawStage(const ffglex::OffscreenTarget& into, float stage) {
         const fx::PassContext context{quad, ffglex::FramebufferBindings::Current()};
+        const fx::MipmappedReads mipmaps({fields.maskField.Newest().ColourTexture(),
+                                          fields.maskField.Next().ColourTexture()});
         fx::DrawPass(context, into, programs.physics,
                      {{{"fieldTex", 0}, fields.maskField.Newest().ColourTexture()},
                       {{"physTex", 1}, fields.physics.NewestField().ColourTexture()},
-                      {{"physVTex", 2}, fields.physics.NewestVelocity().ColourTexture()}},
+                      {{"physVTex", 2}, fields.physics.NewestVelocity().ColourTexture()},
+                      {{"fieldBeforeTex", 3}, fields.maskField.Next().ColourTexture()}},
                      [&](ffglex::GpuProgram& program) {
                          program.SetUniform2f("fieldTexel", 1.0f / Width, 1.0f / Height);
                          program.SetUniform1f("dt", Step);

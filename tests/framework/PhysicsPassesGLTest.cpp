@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -55,10 +57,12 @@ protected:
         ASSERT_EQ(fields.Ensure(Size, Size, false, true), fx::FieldTargets::Outcome::Remade);
     }
 
-    // One frame from the given newest mask field and previous state; the pair flips once.
-    void Step(const TexelGrid& maskField, const TexelGrid& physics, const TexelGrid& velocity,
-              float step, float inertia) {
+    // One frame from the given newest and previous mask fields and previous state; the pair
+    // flips once.
+    void Step(const TexelGrid& maskField, const TexelGrid& maskFieldBefore,
+              const TexelGrid& physics, const TexelGrid& velocity, float step, float inertia) {
         WriteTexelGrid(maskField, fields.maskField.Newest());
+        WriteTexelGrid(maskFieldBefore, fields.maskField.Next());
         WriteTexelGrid(physics, fields.physics.NewestField());
         WriteTexelGrid(velocity, fields.physics.NewestVelocity());
         const int newest = fields.physics.cursor.Newest();
@@ -78,10 +82,14 @@ struct EvenBody {
     TexelGrid MaskField(int size) const {
         return TexelGrid::Filled(size, size, {inside, inside, inside, brightness});
     }
-    TexelGrid Velocity(int size, float springX, float springY) const {
-        return TexelGrid::Filled(size, size, {springX, springY, inside, brightness});
-    }
 };
+
+// The spring's state: its velocity, and the body velocity that pushed it in the previous frame.
+TexelGrid SpringState(int size, std::array<float, 2> springVelocity,
+                      std::array<float, 2> bodyVelocity) {
+    return TexelGrid::Filled(
+        size, size, {springVelocity[0], springVelocity[1], bodyVelocity[0], bodyVelocity[1]});
+}
 
 struct KeepCase {
     const char* name;
@@ -103,8 +111,9 @@ TEST_P(PhysicsKeepGLTest, BodyVelocityFadesByKeepPerFrame) {
     SkipWarmup(fields.physics.cursor);
     const EvenBody body{c.inside};
 
-    Step(body.MaskField(Size), TexelGrid::Filled(Size, Size, {0.5f, -0.25f, 0.0f, 0.0f}),
-         body.Velocity(Size, 0.0f, 0.0f), c.step, 1.0f);
+    Step(body.MaskField(Size), body.MaskField(Size),
+         TexelGrid::Filled(Size, Size, {0.5f, -0.25f, 0.0f, 0.0f}),
+         SpringState(Size, {0.0f, 0.0f}, {0.5f, -0.25f}), c.step, 1.0f);
 
     const TexelGrid expected =
         TexelGrid::Filled(Size, Size, {0.5f * c.keep, -0.25f * c.keep, 0.0f, 0.0f});
@@ -123,9 +132,11 @@ struct SpringCase {
     const char* name;
     float step;
     float inertia;
-    // Body velocity and displacement of the previous frame.
+    // Body velocity and displacement of the previous frame, the spring's velocity and the body
+    // velocity of the frame before.
     Texel physics;
     std::array<float, 2> springVelocity;
+    std::array<float, 2> bodyVelocityBefore;
     // Body velocity and displacement, then spring velocity, after the frame.
     Texel expectedPhysics;
     std::array<float, 2> expectedSpringVelocity;
@@ -138,21 +149,22 @@ std::ostream& operator<<(std::ostream& out, const SpringCase& c) {
 class PhysicsSpringGLTest : public PhysicsGLTest,
                             public ::testing::WithParamInterface<SpringCase> {};
 
-// Outside any body (keep 0.936 at 1/60 s): the spring of stiffness 101 and damping 7.035 steps
-// semi-implicitly, driven by 3 x Inertia x the body's acceleration.
+// Inside an even body (keep 0.9753 at 1/60 s): the spring of stiffness 101 and damping 7.035
+// steps semi-implicitly, driven by 3 x Inertia x the acceleration of the body between the two
+// previous frames, and keeps the body velocity that pushed it.
 TEST_P(PhysicsSpringGLTest, SpringStepsFromThePreviousState) {
     const SpringCase& c = GetParam();
     SkipWarmup(fields.physics.cursor);
-    const EvenBody outside{0.0f};
+    const EvenBody inside{1.0f};
 
-    Step(outside.MaskField(Size), TexelGrid::Filled(Size, Size, c.physics),
-         outside.Velocity(Size, c.springVelocity[0], c.springVelocity[1]), c.step, c.inertia);
+    Step(inside.MaskField(Size), inside.MaskField(Size), TexelGrid::Filled(Size, Size, c.physics),
+         SpringState(Size, c.springVelocity, c.bodyVelocityBefore), c.step, c.inertia);
 
     EXPECT_LE(LargestHalfFloatError(Physics(), TexelGrid::Filled(Size, Size, c.expectedPhysics),
                                     {true, true, true, true}),
               1.0);
-    const Texel expectedVelocity = {c.expectedSpringVelocity[0], c.expectedSpringVelocity[1], 0.0f,
-                                    0.5f};
+    const Texel expectedVelocity = {c.expectedSpringVelocity[0], c.expectedSpringVelocity[1],
+                                    c.physics[0], c.physics[1]};
     EXPECT_LE(LargestHalfFloatError(Velocity(), TexelGrid::Filled(Size, Size, expectedVelocity),
                                     {true, true, true, true}),
               1.0);
@@ -166,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1.0f,
                    {0.0f, 0.0f, 0.05f, -0.05f},
                    {0.0f, 0.0f},
+                   {0.0f, 0.0f},
                    {0.0f, 0.0f, 0.048597f, -0.048597f},
                    {-0.084167f, 0.084167f}},
         // Stage 1 integrates from the previous spring velocity, as stage 0 does, not from the
@@ -175,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1.0f,
                    {0.0f, 0.0f, 0.0f, 0.0f},
                    {1.0f, -1.0f},
+                   {0.0f, 0.0f},
                    {0.0f, 0.0f, 0.014713f, -0.014713f},
                    {0.882751f, -0.882751f}},
         SpringCase{"DisplacementStopsAtTheLimit",
@@ -182,46 +196,48 @@ INSTANTIATE_TEST_SUITE_P(
                    1.0f,
                    {0.0f, 0.0f, 0.079f, -0.079f},
                    {10.0f, -10.0f},
+                   {0.0f, 0.0f},
                    {0.0f, 0.0f, 0.08f, -0.08f},
                    {8.694531f, -8.694531f}},
-        // The body slows from (0.5, -0.25) to keep times that: an acceleration of
-        // (-1.935, 0.967) uv/s^2 pushes the spring the other way, three times Inertia as hard.
+        // The body slowed from (0.5625, -0.28125) to (0.5, -0.25) in 1/60 s: an acceleration of
+        // (-3.75, 1.875) uv/s^2 pushes the spring the other way, three times Inertia as hard.
         SpringCase{"BodyAccelerationDrivesTheSpring",
                    Sixtieth,
                    2.0f,
                    {0.5f, -0.25f, 0.0f, 0.0f},
                    {0.0f, 0.0f},
-                   {0.467753f, -0.233877f, 0.0032247f, -0.0016123f},
-                   {0.193479f, -0.096740f}},
+                   {0.5625f, -0.28125f},
+                   {0.487655f, -0.243828f, 0.00625f, -0.003125f},
+                   {0.375f, -0.1875f}},
         SpringCase{"InertiaZeroLeavesTheSpringAlone",
                    Sixtieth,
                    0.0f,
                    {0.5f, -0.25f, 0.0f, 0.0f},
                    {0.0f, 0.0f},
-                   {0.467753f, -0.233877f, 0.0f, 0.0f},
+                   {0.5625f, -0.28125f},
+                   {0.487655f, -0.243828f, 0.0f, 0.0f},
                    {0.0f, 0.0f}},
-        // From 4 to 3.064 uv/s in 1/15 s would be -14 uv/s^2; the spring feels -6.
+        // From 5 to 4 uv/s in 1/15 s would be -15 uv/s^2; the spring feels -6.
         SpringCase{"AccelerationIsHeldToSix",
                    Fifteenth,
                    0.5f,
                    {4.0f, 4.0f, 0.0f, 0.0f},
                    {0.0f, 0.0f},
-                   {3.063713f, 3.063713f, 0.04f, 0.04f},
+                   {5.0f, 5.0f},
+                   {3.619349f, 3.619349f, 0.04f, 0.04f},
                    {0.6f, 0.6f}}),
     [](const ::testing::TestParamInfo<SpringCase>& info) { return std::string(info.param.name); });
 
-// During the two cold frames the state written is zero whatever the previous one held, while the
-// velocity target already keeps the mask signal for the first warm frame's comparison.
-TEST_F(PhysicsGLTest, ColdFramesWriteRestAndKeepTheMaskSignal) {
+// During the two cold frames the state written is zero whatever the previous one held.
+TEST_F(PhysicsGLTest, ColdFramesWriteRest) {
     const TexelGrid maskField = TexelGrid::Filled(Size, Size, {0.2f, 0.6f, 0.1f, 0.3f});
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
-        Step(maskField, TexelGrid::Filled(Size, Size, {0.3f, -0.2f, 0.05f, 0.05f}),
-             TexelGrid::Filled(Size, Size, {1.0f, 1.0f, 0.0f, 0.0f}), Sixtieth, 2.0f);
+        Step(maskField, TexelGrid::Filled(Size, Size, {}),
+             TexelGrid::Filled(Size, Size, {0.3f, -0.2f, 0.05f, 0.05f}),
+             TexelGrid::Filled(Size, Size, {1.0f, 1.0f, 0.5f, 0.5f}), Sixtieth, 2.0f);
         EXPECT_EQ(Physics().texels, TexelGrid::Filled(Size, Size, {}).texels);
-        EXPECT_LE(
-            LargestDifference(Velocity(), TexelGrid::Filled(Size, Size, {0.0f, 0.0f, 0.6f, 0.3f})),
-            1e-3);
+        EXPECT_EQ(Velocity().texels, TexelGrid::Filled(Size, Size, {}).texels);
     }
 }
 
@@ -240,14 +256,12 @@ TexelGrid Body(int width, int height, double centreX, double centreY, double rad
 TEST_F(PhysicsGLTest, StillBodyStaysAtRest) {
     const TexelGrid body = Body(Size, Size, 8.0, 8.0, 4.0);
     WriteTexelGrid(body, fields.maskField.Newest());
+    WriteTexelGrid(body, fields.maskField.Next());
     for (int frame = 0; frame < 30; ++frame) {
         SCOPED_TRACE(frame);
         fx::RunPhysics(Passes(), programs, fields, Sixtieth, 2.0f);
         EXPECT_EQ(Physics().texels, TexelGrid::Filled(Size, Size, {}).texels);
-        TexelGrid expectedVelocity = body;
-        for (Texel& texel : expectedVelocity.texels)
-            texel = {0.0f, 0.0f, texel[1], texel[3]};
-        EXPECT_LE(LargestDifference(Velocity(), expectedVelocity), 1e-3);
+        EXPECT_EQ(Velocity().texels, TexelGrid::Filled(Size, Size, {}).texels);
     }
 }
 
@@ -278,12 +292,13 @@ TEST_P(PhysicsFlowGLTest, FlowNeedsStructure) {
         const float soft = static_cast<float>(c.now(u));
         return Texel{soft, soft, soft, 0.0f};
     });
-    // The previous frame's signal, with the spring at rest.
     const TexelGrid before = TexelGrid::FromFunction(Width, Height, [&c](double u, double) {
-        return Texel{0.0f, 0.0f, static_cast<float>(c.before(u)), 0.0f};
+        const float soft = static_cast<float>(c.before(u));
+        return Texel{soft, soft, soft, 0.0f};
     });
 
-    Step(now, TexelGrid::Filled(Width, Height, {}), before, Sixtieth, 1.0f);
+    Step(now, before, TexelGrid::Filled(Width, Height, {}), TexelGrid::Filled(Width, Height, {}),
+         Sixtieth, 1.0f);
 
     const TexelGrid physics = Physics();
     for (int x = Width / 2 - 2; x < Width / 2 + 2; ++x) {
@@ -346,6 +361,133 @@ TEST_F(PhysicsGLTest, FastBodyNeverDisplacesBeyondTheLimit) {
     // The body did drive the spring hard.
     EXPECT_GT(largest, 0.04);
 }
+
+double Hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffffu) / 65535.0;
+}
+
+// Smooth value noise with features about one unit across.
+double ValueNoise(double x, double y) {
+    const double cellX = std::floor(x);
+    const double cellY = std::floor(y);
+    const int ix = static_cast<int>(cellX);
+    const int iy = static_cast<int>(cellY);
+    const double sx = (x - cellX) * (x - cellX) * (3 - 2 * (x - cellX));
+    const double sy = (y - cellY) * (y - cellY) * (3 - 2 * (y - cellY));
+    const double bottom = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * sx;
+    const double top = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * sx;
+    return bottom + (top - bottom) * sy;
+}
+
+// Mean and spread of the body velocity in x and of the displacement in x over the texels well
+// inside the body.
+struct BodyMotion {
+    double velocity = 0.0;
+    double displacement = 0.0;
+    double displacementSpread = 0.0;
+};
+
+BodyMotion MeasureBody(const TexelGrid& physics, const TexelGrid& mask) {
+    double count = 0.0, velocity = 0.0, displacement = 0.0, squares = 0.0;
+    for (size_t i = 0; i < physics.texels.size(); ++i) {
+        if (mask.texels[i][1] < 0.95f)
+            continue;
+        count += 1.0;
+        velocity += physics.texels[i][0];
+        displacement += physics.texels[i][2];
+        squares += physics.texels[i][2] * physics.texels[i][2];
+    }
+    if (count == 0.0)
+        return {};
+    const double mean = displacement / count;
+    return {velocity / count, mean, std::sqrt(std::max(0.0, squares / count - mean * mean))};
+}
+
+struct Slide {
+    double pixelsPerFrame;
+    // Largest spread of the displacement over the body in any frame. A line period of the
+    // engraving at its default 140 lines is 0.007 of the picture; the effect sees the spread
+    // low-passed over a disc.
+    double largestSpread;
+};
+
+std::ostream& operator<<(std::ostream& out, const Slide& slide) {
+    return out << slide.pixelsPerFrame << " px a frame";
+}
+
+class TranslatedBodyGLTest : public FieldPassGLTest,
+                             public ::testing::WithParamInterface<Slide> {};
+
+// A keyed oval with a fine photo-like texture slides right across a 640x360 picture at a steady
+// speed (pixels a frame), then stops, through the framework's own mask passes on the full
+// 480-wide field: the body velocity follows the motion, the displacement lags while it moves and
+// overshoots when it stops, and all the while it is nearly the same across the body, so the
+// lines it carries stay parallel.
+TEST_P(TranslatedBodyGLTest, MovesAsOnePieceWithLagAndOvershoot) {
+    const double pixelsPerFrame = GetParam().pixelsPerFrame;
+    constexpr int Width = 640;
+    constexpr int Height = 360;
+    constexpr int FieldWidth = 480;
+    constexpr int FieldHeight = 270;
+    ASSERT_EQ(fields.Ensure(FieldWidth, FieldHeight, false, true),
+              fx::FieldTargets::Outcome::Remade);
+    const float floor = fx::StabiliserBlendFloor(0.8f, Sixtieth);
+    const ffglex::OffscreenTarget& picture = Picture(TexelGrid::Filled(Width, Height, {}));
+    constexpr int StillFrames = 3;
+    constexpr int MovingFrames = 16;
+    constexpr int StoppedFrames = 40;
+    const double truth = pixelsPerFrame / Width * 60.0;
+    double lag = 0.0;
+    double overshoot = 0.0;
+    double largestSpread = 0.0;
+    BodyMotion last;
+    for (int frame = 0; frame < StillFrames + MovingFrames + StoppedFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        const int moved = std::clamp(frame - StillFrames + 1, 0, MovingFrames);
+        const double centreX = Width * 0.25 + pixelsPerFrame * moved;
+        const TexelGrid body = TexelGrid::FromFunction(Width, Height, [&](double u, double v) {
+            const double dx = u * Width - centreX;
+            const double dy = v * Height - Height * 0.5;
+            const double edge = (1.0 - std::hypot(dx / (Height * 0.22), dy / (Height * 0.38))) *
+                                Height * 0.22;
+            const float alpha = static_cast<float>(std::clamp(edge, 0.0, 1.0));
+            const float light = static_cast<float>(
+                0.15 + 0.7 * (0.6 * ValueNoise(dx / 2, dy / 2) + 0.4 * ValueNoise(dx / 12, dy / 12)));
+            return Texel{light * alpha, light * alpha, light * alpha, alpha};
+        });
+        WriteTexelGrid(body, picture);
+        fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f},
+                        fx::MaskFromAlpha, 0.12f);
+        fx::RunMaskBlur(Passes(), programs, fields);
+        fx::RunMaskStabiliser(Passes(), programs, fields, floor);
+        fx::RunPhysics(Passes(), programs, fields, Sixtieth, 1.0f);
+        last = MeasureBody(ReadTexelGrid(fields.physics.NewestField()),
+                           ReadTexelGrid(fields.maskField.Newest()));
+        largestSpread = std::max(largestSpread, last.displacementSpread);
+        if (moved == MovingFrames && frame - StillFrames + 1 == MovingFrames) {
+            EXPECT_NEAR(last.velocity, truth, 0.2 * truth) << "after moving";
+        }
+        if (moved < MovingFrames)
+            lag = std::min(lag, last.displacement);
+        else
+            overshoot = std::max(overshoot, last.displacement);
+    }
+    EXPECT_LT(lag, -0.01);
+    EXPECT_GT(overshoot, 0.01);
+    // Settling: the swing 40 frames after the stop is a fraction of the overshoot.
+    EXPECT_LT(std::fabs(last.displacement), 0.5 * overshoot);
+    EXPECT_LT(largestSpread, GetParam().largestSpread);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TranslatedBodyGLTest,
+                         ::testing::Values(Slide{1.0, 0.005}, Slide{3.0, 0.005},
+                                           Slide{8.0, 0.01}, Slide{16.0, 0.025}),
+                         [](const ::testing::TestParamInfo<Slide>& info) {
+                             return std::to_string(static_cast<int>(info.param.pixelsPerFrame)) +
+                                    "PixelsAFrame";
+                         });
 
 struct Displaced {
     int x;

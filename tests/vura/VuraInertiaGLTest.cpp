@@ -1,0 +1,119 @@
+// The engraving riding a keyed figure that slides across the picture: with inertia the lines must
+// stay lines, moving with the body as one piece, at every speed from a slow drift to a fast swing.
+#include "ExpectedPixels.h"
+#include "LineCoherence.h"
+#include "ShippedPluginGLTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+namespace {
+
+using headless::Image;
+using headless::Rgba8;
+
+constexpr uint32_t Width = 640;
+constexpr uint32_t Height = 360;
+
+double Hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffffu) / 65535.0;
+}
+
+// Smooth value noise with features about one unit across.
+double ValueNoise(double x, double y) {
+    const double cellX = std::floor(x);
+    const double cellY = std::floor(y);
+    const int ix = static_cast<int>(cellX);
+    const int iy = static_cast<int>(cellY);
+    const double fx = x - cellX;
+    const double fy = y - cellY;
+    const double sx = fx * fx * (3 - 2 * fx);
+    const double sy = fy * fy * (3 - 2 * fy);
+    const double bottom = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * sx;
+    const double top = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * sx;
+    return bottom + (top - bottom) * sy;
+}
+
+// An upright oval figure keyed by alpha, its grey texture fixed to the body, over transparency.
+Image FigureAt(double centreX, double detail) {
+    const double centreY = Height * 0.5;
+    const double radiusX = Height * 0.22;
+    const double radiusY = Height * 0.38;
+    return testsupport::ImageOf(Width, Height, [&](uint32_t x, uint32_t y) {
+        const double dx = x + 0.5 - centreX;
+        const double dy = y + 0.5 - centreY;
+        const double edge = (1.0 - std::hypot(dx / radiusX, dy / radiusY)) * radiusX;
+        const double alpha = std::clamp(edge, 0.0, 1.0);
+        const double light = 0.15 + 0.7 * (0.6 * ValueNoise(dx / detail, dy / detail) +
+                                           0.4 * ValueNoise(dx / (6 * detail), dy / (6 * detail)));
+        const uint8_t grey = testsupport::ToChannel(light);
+        return Rgba8{grey, grey, grey, testsupport::ToChannel(alpha)};
+    });
+}
+
+struct Slide {
+    const char* texture;
+    double detail;       // pixels across a feature of the figure's texture
+    double pixelsPerFrame;
+};
+
+std::ostream& operator<<(std::ostream& out, const Slide& slide) {
+    return out << slide.texture << " texture at " << slide.pixelsPerFrame << " px a frame";
+}
+
+class VuraInertiaGLTest : public testsupport::ShippedPluginGLTest,
+                          public ::testing::WithParamInterface<Slide> {
+protected:
+    VuraInertiaGLTest() : ShippedPluginGLTest(Width, Height) {}
+};
+
+// Still for three frames, sliding right for fourteen, then standing while the spring settles.
+TEST_P(VuraInertiaGLTest, LinesStayLinesWhileTheFigureSlidesAndStops) {
+    const Slide slide = GetParam();
+    constexpr std::array<float, 3> Inertias = {0.0f, 1.0f, 2.0f};
+    std::array<headless::PluginSession*, 3> sessions{};
+    for (size_t i = 0; i < Inertias.size(); ++i)
+        sessions[i] = &Instance({{"Inertia", Inertias[i]}, {"Scope", 1.0f}});
+
+    constexpr int StillFrames = 3;
+    constexpr int MovingFrames = 14;
+    constexpr int StoppedFrames = 10;
+    for (int frame = 0; frame < StillFrames + MovingFrames + StoppedFrames; ++frame) {
+        const int moved = std::clamp(frame - StillFrames + 1, 0, MovingFrames);
+        const Image picture = FigureAt(Width * 0.25 + slide.pixelsPerFrame * moved, slide.detail);
+        std::array<Image, 3> outputs;
+        for (size_t i = 0; i < Inertias.size(); ++i)
+            outputs[i] = Frame(*sessions[i], picture, frame / 60.0, Rgba8{0, 0, 0, 0});
+
+        for (size_t i = 1; i < Inertias.size(); ++i) {
+            // Near opaque: the mask's edge smoothing softens the figure's alpha while it moves.
+            const auto opaqueInBoth = [&](uint32_t x, uint32_t y) {
+                return outputs[0].Pixel(x, y).a >= 250 && outputs[i].Pixel(x, y).a >= 250;
+            };
+            const double without = testsupport::LineCoherence(outputs[0], opaqueInBoth);
+            const double with = testsupport::LineCoherence(outputs[i], opaqueInBoth);
+            ASSERT_GT(without, 0.3) << "frame " << frame;
+            // Inertia 2 doubles every unevenness of the displacement: in the first frames of a
+            // fast start and in the overshoot of a fast stop it keeps a little less.
+            const double kept = Inertias[i] > 1.0f ? 0.75 : 0.9;
+            EXPECT_GE(with, kept * without)
+                << "Inertia " << Inertias[i] << ", frame " << frame << " (" << moved << " moved)";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, VuraInertiaGLTest,
+                         ::testing::Values(Slide{"fine", 2.0, 1.0}, Slide{"fine", 2.0, 3.0},
+                                           Slide{"fine", 2.0, 8.0}, Slide{"fine", 2.0, 16.0},
+                                           Slide{"coarse", 12.0, 1.0}, Slide{"coarse", 12.0, 3.0},
+                                           Slide{"coarse", 12.0, 8.0},
+                                           Slide{"coarse", 12.0, 16.0}));
+
+} // namespace
