@@ -137,6 +137,19 @@ void MostlyInk(const Image&, const Image& frame) {
     EXPECT_GE(inked, size_t{frame.Width()} * frame.Height() * 8 / 10);
 }
 
+// Lines too dense to draw on a flat picture: one tone everywhere, no false stripes or angles.
+void EvenTone(const Image&, const Image& frame) {
+    uint8_t darkest = 255;
+    uint8_t lightest = 0;
+    for (uint32_t y = 0; y < frame.Height(); ++y) {
+        for (uint32_t x = 0; x < frame.Width(); ++x) {
+            darkest = std::min(darkest, frame.Pixel(x, y).r);
+            lightest = std::max(lightest, frame.Pixel(x, y).r);
+        }
+    }
+    EXPECT_LE(lightest - darkest, 1);
+}
+
 void AlphaPassesThrough(const Image& picture, const Image& frame) {
     for (uint32_t y = 0; y < picture.Height(); ++y) {
         for (uint32_t x = 0; x < picture.Width(); ++x) {
@@ -159,12 +172,14 @@ void IsThePicture(const Image& picture, const Image& frame) {
 // pixels are a few percent of a frame.
 constexpr testsupport::ImageTolerance LineEdgeRounding{1, 0.05};
 
-enum class Picture { White, Black, Colourful, SemiTransparent };
+enum class Picture { White, Grey, Black, Colourful, SemiTransparent };
 
 Image Make(Picture picture, uint32_t width, uint32_t height) {
     switch (picture) {
     case Picture::White:
         return Solid(width, height, Rgba8{255, 255, 255, 255});
+    case Picture::Grey:
+        return Solid(width, height, Rgba8{128, 128, 128, 255});
     case Picture::Black:
         return Solid(width, height, Rgba8{0, 0, 0, 255});
     case Picture::Colourful:
@@ -200,6 +215,11 @@ const std::vector<EngravingCase> EngravingCases = {
     {"BlackAtDefaults", Picture::Black, 64, 48, Settings{}, LineEdgeRounding, MostlyInk},
     {"ColourfulAtDefaults", Picture::Colourful, 64, 96, Settings{}},
     {"FewLinesAcross", Picture::Colourful, 64, 48, Settings{30.0f, 0.0f}},
+    // 1.3 pixels a line, as Lines 140 gives at 180 pixels high.
+    {"LinesTooDenseToDrawShowTheTone", Picture::Grey, 64, 96, Settings{74.0f}, LineEdgeRounding,
+     EvenTone},
+    // 2.3 pixels a line: half way from the lines to the tone.
+    {"LinesNearTwoPixelsFadePartly", Picture::Colourful, 64, 96, Settings{42.0f}},
     {"DenseLinesFullContrast", Picture::Colourful, 64, 48, Settings{400.0f, 135.0f, 1.0f}},
     {"HorizontalNoContrast", Picture::Colourful, 64, 48, Settings{60.0f, 90.0f, 0.0f}},
     {"Inverted", Picture::Colourful, 64, 48, Settings{140.0f, 20.0f, 0.5f, 0.0f, true}},

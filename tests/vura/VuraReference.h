@@ -81,15 +81,20 @@ inline float Grain(float amount, float fragX, float fragY, float time) {
 }
 
 // Ink coverage (0 paper, 1 ink) at aspect-space point (px, py) of a picture with straight luma
-// `luma`, before grain.
-inline float Ink(float luma, float px, float py, const Settings& settings) {
+// `luma`, before grain, where a line spans pixelsPerLine pixels.
+inline float Ink(float luma, float px, float py, float pixelsPerLine, const Settings& settings) {
     const float v = ContrastF(luma, settings.contrast);
     const float angle = settings.angle * 0.017453292519943295f;
     const float dx = std::cos(angle);
     const float dy = std::sin(angle);
     const float wave = std::sin((px * -dy + py * dx) * 40.0f) * 0.15f * (1.0f - v);
     const float ph = std::fabs(glsl::Fract((px * dx + py * dy) * settings.lines + wave) - 0.5f);
-    return 1.0f - glsl::Smoothstep((1.0f - v) * 0.5f - 0.06f, (1.0f - v) * 0.5f + 0.02f, ph);
+    const float inkEdge = (1.0f - v) * 0.5f;
+    const float ink = 1.0f - glsl::Smoothstep(inkEdge - 0.06f, inkEdge + 0.02f, ph);
+    if (pixelsPerLine >= 2.5f)
+        return ink;
+    const float meanInk = glsl::Clamp(2.0f * inkEdge - 0.04f, 0.0f, 1.0f);
+    return glsl::Mix(meanInk, ink, glsl::Smoothstep(2.0f, 2.5f, pixelsPerLine));
 }
 
 // The final guard: no NaN or infinity, clamped, colour limited to alpha.
@@ -117,7 +122,9 @@ inline Premultiplied VuraPixel(const std::uint8_t* rgba8, int width, int height,
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
     const float aspect = static_cast<float>(width) / std::max(static_cast<float>(height), 1.0f);
 
-    float ink = Ink(Luma(sr, sg, sb), u * aspect, v, settings);
+    // The line coordinate grows by lines / height per pixel in any direction.
+    const float pixelsPerLine = static_cast<float>(height) / settings.lines;
+    float ink = Ink(Luma(sr, sg, sb), u * aspect, v, pixelsPerLine, settings);
     ink = glsl::Clamp(ink + Grain(0.5f * settings.grain, static_cast<float>(x) + 0.5f,
                                   static_cast<float>(y) + 0.5f, settings.time),
                       0.0f, 1.0f);
