@@ -2,24 +2,53 @@
 # Renders the pictures README shows, with the renderer of an existing build (run scripts/main.sh
 # first). Grain follows the plugin's clock, which ffglrender runs on the host time, so every run
 # gives the same pictures.
+#
+#   bash scripts/readme-pictures.sh            renders every picture into docs/images
+#   bash scripts/readme-pictures.sh --check    renders the still pictures into a scratch folder
+#                                              and fails unless their pixels are README's
+#
+# FFGLRENDER names the renderer (default: the one in build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export MESA_SHADER_CACHE_DISABLE=true
-render=(build/tools/ffglrender/ffglrender -y)
+render=("${FFGLRENDER:-build/tools/ffglrender/ffglrender}" -y)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The engravings of the photograph, into folder $1.
+render_stills() {
+    local into=$1
+    "${render[@]}" media/astronaut.png "$into/astronaut-engraved.png"
+    "${render[@]}" --set Lines=60 --set Angle=45 media/astronaut.png "$into/astronaut-coarse-45.png"
+    "${render[@]}" --set Invert=on --set Lines=90 --set Grain=0 media/astronaut.png \
+        "$into/astronaut-inverted.png"
+    "${render[@]}" --set Contrast=1 --set Angle=90 --set Mix=0.6 media/astronaut.png \
+        "$into/astronaut-mix.png"
+}
+
+pixels() {
+    ffmpeg -v error -i "$1" -f rawvideo -pix_fmt rgba - | sha256sum | cut -d' ' -f1
+}
+
+if [[ ${1:-} == --check ]]; then
+    render_stills "$work"
+    status=0
+    for picture in "$work"/*.png; do
+        name=$(basename "$picture")
+        if [[ $(pixels "$picture") != $(pixels "docs/images/$name") ]]; then
+            echo "docs/images/$name is not what this build renders: run scripts/readme-pictures.sh" >&2
+            status=1
+        fi
+    done
+    exit $status
+fi
+
 out=docs/images
 mkdir -p "$out"
-
-"${render[@]}" media/astronaut.png "$out/astronaut-engraved.png"
-"${render[@]}" --set Lines=60 --set Angle=45 media/astronaut.png "$out/astronaut-coarse-45.png"
-"${render[@]}" --set Invert=on --set Lines=90 --set Grain=0 media/astronaut.png \
-    "$out/astronaut-inverted.png"
-"${render[@]}" --set Contrast=1 --set Angle=90 --set Mix=0.6 media/astronaut.png \
-    "$out/astronaut-mix.png"
+render_stills "$out"
 
 # Motion reveal on hand-held footage: the source frame beside the engraved one, which shows the
 # engraving only where the picture moves.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 ffmpeg -v error -i media/cockatoo-640x360.mp4 -frames:v 50 "$work/in_%03d.png"
 "${render[@]}" --fps 20 --set Motion_Mode=Motion --set Lines=90 "$work/in_%03d.png" "$work/out_%03d.png"
 ffmpeg -v error -y -i "$work/in_040.png" -i "$work/out_040.png" -filter_complex hstack \
@@ -52,5 +81,12 @@ ffmpeg -v error -i media/cockatoo-640x360.mp4 \
 "${render[@]}" --fps 20 --set Scope=Person --set Material=Sparks --set Debris=1 --set Lines=90 \
     "$work/keyed_%03d.png" "$work/sparks_%03d.png"
 ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.png" \
-    -i "$work/sparks_030.png" -filter_complex "[0][1]overlay[in];[0][2]overlay[out];[in][out]hstack" \
+    -i "$work/sparks_030.png" \
+    -filter_complex "[0]split[back1][back2];[back1][1]overlay[in];[back2][2]overlay[out];[in][out]hstack" \
     -frames:v 1 "$out/cockatoo-sparks.png"
+
+# The hand-held footage at the plugin's defaults: the camera's motion drives the inertia, and the
+# lines must stay lines. Frames 8, 12 and 16 of the clip side by side.
+"${render[@]}" --frames 17 media/cockatoo-640x360.mp4 "$work/defaults_%03d.png"
+ffmpeg -v error -y -i "$work/defaults_009.png" -i "$work/defaults_013.png" \
+    -i "$work/defaults_017.png" -filter_complex hstack=3 "$out/cockatoo-defaults.png"
