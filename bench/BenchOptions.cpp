@@ -165,6 +165,11 @@ std::string UsageText() {
 Measures the frame time of an FFGL plugin in the headless host, next to two baselines (a
 passthrough effect and a bare one-pass engraving), at several frame sizes.
 
+The table's ratio columns divide each row's median wall time by a baseline's: "x passthrough"
+by the passthrough effect's (one textured quad, the cheapest frame a plugin can render: what
+the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass engraving's
+(the Vura line formulas without the framework: what the framework's fields and passes cost).
+
   --plugin PATH           plugin under test (default: the Korvoi Vura plugin of this build)
   --sizes WxH[,WxH...]    frame sizes (default 640x360,1280x720,1920x1080,3840x2160)
   --seconds S             measuring time per size (default 4); rounds go on until it is spent

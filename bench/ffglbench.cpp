@@ -9,13 +9,11 @@
 #include "ParameterSetting.h"
 #include "PassTimeCollection.h"
 #include "ProgressLine.h"
+#include "ReportFile.h"
 #include "RendererInfo.h"
 #include "ResultJson.h"
 #include "ResultTable.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,22 +38,6 @@ void AddPassTimes(BenchReport& report, const PassTimeCollection& collection) {
             report.sizes[size].rows[row].passTimes = collection.times[row][size];
 }
 
-std::optional<std::string> JsonPathProblem(const BenchOptions& options) {
-    if (!options.jsonPath || *options.jsonPath == "-")
-        return std::nullopt;
-    const std::filesystem::path path(*options.jsonPath);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return "--json " + path.string() + " is a folder; name a file";
-    if (!std::filesystem::is_directory(folder, error))
-        return "--json " + path.string() + ": no such folder: " + folder.string();
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return "--json " + path.string() + ": cannot write into " + folder.string() + ": " +
-               std::strerror(errno);
-    return std::nullopt;
-}
-
 void WriteJsonFile(const BenchReport& report, const std::string& path) {
     std::ofstream file(path);
     file << ReportJson(report).dump(2) << '\n';
@@ -64,8 +46,8 @@ void WriteJsonFile(const BenchReport& report, const std::string& path) {
         throw std::runtime_error("cannot write the JSON report to " + path);
 }
 
-int Run(const std::vector<std::string>& arguments, const BenchOptions& options) {
-    headless::GLContext context = headless::GLContext::Create();
+int Measure(headless::GLContext& context, const std::vector<std::string>& arguments,
+            const BenchOptions& options) {
     const InputPicture picture =
         options.input ? InputPicture::FromFile(*options.input) : InputPicture::TestPattern();
     const LoadedRows loaded = LoadRows(options);
@@ -111,6 +93,18 @@ int Run(const std::vector<std::string>& arguments, const BenchOptions& options) 
     return 0;
 }
 
+// A bad setting is found once the plugin is loaded in the context; the context is released on
+// the way out so that the mistake is the only message.
+int Run(const std::vector<std::string>& arguments, const BenchOptions& options) {
+    headless::GLContext context = headless::GLContext::Create();
+    try {
+        return Measure(context, arguments, options);
+    } catch (...) {
+        context.Release();
+        throw;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +125,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // A full run takes minutes; a report that cannot be written should not wait for its end.
-    if (const std::optional<std::string> problem = JsonPathProblem(options)) {
+    if (const std::optional<std::string> problem =
+            options.jsonPath && *options.jsonPath != "-"
+                ? toolsupport::ReportFileProblem("--json", *options.jsonPath)
+                : std::nullopt) {
         std::fprintf(stderr, "ffglbench: %s\n", problem->c_str());
         return 1;
     }

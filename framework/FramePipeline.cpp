@@ -98,11 +98,9 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
     RunStabStage(frame, *input);
     fx::PassTimeBegin(fx::PassStage::Fields);
     RunFieldsStage(frame);
-    fx::PassTimeBegin(fx::PassStage::Hist);
+    // A stage that does not run starts no timing of its own, so that it reads 0.
     RunHistStage(frame);
-    fx::PassTimeBegin(fx::PassStage::Pre);
     RunPreStage(frame);
-    fx::PassTimeBegin(fx::PassStage::State);
     RunStateStage(frame);
 
     fx::PassTimeBegin(fx::PassStage::Main);
@@ -117,12 +115,14 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
         scaledTarget.Acquire(frame.renderSize.width, frame.renderSize.height))
         reduced = scaledTarget.Target();
     DrawEffectPass(frame, withDebris ? &debris.Layer() : reduced);
-    fx::PassTimeBegin(fx::PassStage::Blit);
-    if (reduced != nullptr)
+    if (reduced != nullptr) {
+        fx::PassTimeBegin(fx::PassStage::Blit);
         BlitToHost(frame, *reduced);
-    fx::PassTimeBegin(fx::PassStage::Debris);
-    if (withDebris)
+    }
+    if (withDebris) {
+        fx::PassTimeBegin(fx::PassStage::Debris);
         RunDebris(frame, *material);
+    }
 
     fx::PassTimesFrameEnd();
     perfMonitor.FrameEnd(hostWidth, hostHeight, frame.renderScale);
@@ -208,6 +208,7 @@ void FXBase::RunFieldsStage(const Frame& frame) {
 void FXBase::RunHistStage(const Frame& frame) {
     if (historyCount <= 0)
         return;
+    fx::PassTimeBegin(fx::PassStage::Hist);
     const float interval = delayParam != nullptr
                                ? fx::EchoInterval(delayParam->HostValue(), historyInterval)
                                : historyInterval;
@@ -221,6 +222,7 @@ void FXBase::RunHistStage(const Frame& frame) {
 void FXBase::RunPreStage(const Frame& frame) {
     if (!preEnabled)
         return;
+    fx::PassTimeBegin(fx::PassStage::Pre);
     const fx::Size size =
         fx::PreSize(frame.hostViewport[3], frame.renderScale, frame.renderSize,
                     fx::PreSizing{preScale, prePixelBudget, preFixedWidth, preFixedHeight});
@@ -232,6 +234,7 @@ void FXBase::RunPreStage(const Frame& frame) {
 void FXBase::RunStateStage(const Frame& frame) {
     if (!stateEnabled)
         return;
+    fx::PassTimeBegin(fx::PassStage::State);
     const fx::Size viewportSize{frame.hostViewport[2], frame.hostViewport[3]};
     statePasses.Run(frame.passes, passPrograms.state, SiblingInputs(frame), prePass,
                     fx::ViewportShareSize(viewportSize.width, viewportSize.height, stateScale),

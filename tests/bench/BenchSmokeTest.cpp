@@ -124,6 +124,9 @@ TEST(BenchSmokeTest, ShippedPluginReportsTheTimeOfEveryStage) {
         ASSERT_TRUE(times.contains(stage)) << times;
         EXPECT_GE(times.at(stage).get<double>(), 0.0);
     }
+    // Korvoi Vura at full scale without debris runs none of these: each reads exactly 0.
+    for (const char* idle : {"hist", "pre", "state", "blit", "debris"})
+        EXPECT_EQ(times.at(idle).get<double>(), 0.0) << idle << ": " << times;
     // The baselines have no pass timer.
     EXPECT_TRUE(rows.at(1).at("pass_times_ms").is_null());
 }
@@ -142,12 +145,32 @@ TEST(BenchSmokeTest, JsonIntoAMissingFolderFailsBeforeTheRun) {
     EXPECT_EQ(run.output, "");
 }
 
-TEST(BenchSmokeTest, UnknownParameterIsAUsageErrorNamingTheClosestOne) {
-    const ChildRun run = RunBench({"--quick", "--case", "c:Linez=50"});
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_NE(run.errors.find("--case c"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("Lines"), std::string::npos) << run.errors;
-    EXPECT_TRUE(run.output.empty()) << run.output;
+struct BadSetting {
+    std::vector<std::string> arguments;
+    const char* named;
+};
+
+TEST(BenchSmokeTest, BadSettingIsAUsageErrorOfOneLineNamingTheClosestParameter) {
+    for (const BadSetting& bad :
+         {BadSetting{{"--quick", "--case", "c:Linez=50"}, "--case c"},
+          BadSetting{{"--quick", "--set", "Linez=50"}, "--set"},
+          BadSetting{{"--quick", "--set", "Lines=9999"}, "--set"}}) {
+        SCOPED_TRACE(bad.named);
+        const ChildRun run = RunBench(bad.arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.errors.rfind("ffglbench: " + std::string(bad.named), 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find("Lines"), std::string::npos) << run.errors;
+        // Only the mistake: nothing about the GL objects the run had made.
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+        EXPECT_TRUE(run.output.empty()) << run.output;
+    }
+}
+
+TEST(BenchSmokeTest, HelpSaysWhatTheRatiosAre) {
+    const ChildRun run = RunBench({"--help"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    for (const char* ratio : {"\"x passthrough\"", "\"x bare-engraving\""})
+        EXPECT_NE(run.output.find(ratio), std::string::npos) << ratio << "\n" << run.output;
 }
 
 } // namespace

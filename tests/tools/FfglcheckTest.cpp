@@ -91,16 +91,28 @@ TEST(FfglcheckTest, SoundEffectPassesEveryCheckOfTheDefaultLevel) {
     EXPECT_TRUE(Contains(run.output, "\n14 passed, 0 failed, 0 skipped\n")) << run.output;
 }
 
-TEST(FfglcheckTest, ACrashOrAHangFailsItsCheckAndTheRunGoesOn) {
+TEST(FfglcheckTest, ACrashOrAHangFailsItsCheckNamingTheCallAndTheRunGoesOn) {
     for (const char* plugin : {"KorvoTestFlawedCrash", "KorvoTestFlawedHang"}) {
         SCOPED_TRACE(plugin);
-        const ChildRun run = Ffglcheck(
-            {"--timeout", "5", "--only", "host-state", "--only", "identity", Plugin(plugin)});
+        const ChildRun run = Ffglcheck({"--timeout", "5", "--only", "host-state", "--only",
+                                        "identity", "--json", "-", Plugin(plugin)});
         EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
-        EXPECT_TRUE(Contains(run.output, "FAIL  host-state")) << run.output;
+        EXPECT_TRUE(Contains(run.errors, "FAIL  host-state")) << run.errors;
         // A signal, a sanitizer's exit status or the time limit: each names the check's process.
-        EXPECT_TRUE(Contains(run.output, "the check's process")) << run.output;
-        EXPECT_TRUE(Contains(run.output, "PASS  identity")) << run.output;
+        EXPECT_TRUE(Contains(run.errors, "the check's process")) << run.errors;
+        // The flaw strikes in the instance's first frame.
+        EXPECT_TRUE(Contains(run.errors, "- the last call into the plugin: FF_PROCESS_OPENGL"))
+            << run.errors;
+        EXPECT_TRUE(Contains(run.errors, ", its frame 1, during \"")) << run.errors;
+        EXPECT_TRUE(Contains(run.errors, "it did not return")) << run.errors;
+        EXPECT_TRUE(Contains(run.errors, "PASS  identity")) << run.errors;
+        const nlohmann::json crashed = nlohmann::json::parse(run.output).at("checks").at(0);
+        EXPECT_EQ(crashed.at("summary"), "in FF_PROCESS_OPENGL");
+        EXPECT_EQ(crashed.at("last_call").at("function"), "FF_PROCESS_OPENGL");
+        EXPECT_EQ(crashed.at("last_call").at("frame"), 1);
+        EXPECT_EQ(crashed.at("last_call").at("returned"), false);
+        EXPECT_TRUE(crashed.at("last_call").contains("instance"));
+        EXPECT_FALSE(crashed.at("last_call").at("step").get<std::string>().empty());
     }
 }
 
@@ -138,6 +150,20 @@ TEST(FfglcheckTest, JsonReportHoldsEveryCheckWithItsOutcome) {
     EXPECT_EQ(json.at("checks").at(1).at("measurements").at("name"), "Flawed Effect");
 }
 
+TEST(FfglcheckTest, APluginThatDoesNotLoadIsSaidOnceAndTheRunStops) {
+    for (const std::string& plugin : {Plugin("KorvoTestNoEntry"), std::string("/etc/passwd"),
+                                      std::string("/nonexistent/nothere.so")}) {
+        SCOPED_TRACE(plugin);
+        const ChildRun run = Ffglcheck({plugin});
+        EXPECT_EQ(run.exitStatus, 1);
+        const size_t first = run.output.find("the plugin does not load");
+        ASSERT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(first, run.output.rfind("the plugin does not load")) << run.output;
+        EXPECT_TRUE(Contains(run.output, "the other checks were not run")) << run.output;
+        EXPECT_TRUE(Contains(run.output, "\n0 passed, 1 failed, 0 skipped\n")) << run.output;
+    }
+}
+
 TEST(FfglcheckTest, PluginsThatCannotBeCheckedFailWithTheReason) {
     const ChildRun missing = Ffglcheck({"--only", "identity", Plugin("KorvoTestNoEntry")});
     EXPECT_EQ(missing.exitStatus, 1);
@@ -165,12 +191,16 @@ TEST(FfglcheckTest, CommandLineMistakesExitWithTwoAndSayWhat) {
         {{"--frobnicate", "x.so"}, "unknown option --frobnicate"},
         {{"a.so", "b.so"}, "name one plugin"},
         {{"--json"}, "--json needs a value"},
+        // Found before a run that can take minutes.
+        {{"--json", "/nonexistent/dir/r.json", "x.so"}, "no such folder: /nonexistent/dir"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.message);
         const ChildRun run = Ffglcheck(c.arguments);
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_TRUE(Contains(run.errors, c.message)) << run.errors;
+        // One pointer to more help, not one per layer that saw the mistake.
+        EXPECT_EQ(run.errors.find("(see "), run.errors.rfind("(see ")) << run.errors;
         EXPECT_EQ(run.output, "");
     }
 }

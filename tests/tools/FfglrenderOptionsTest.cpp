@@ -71,6 +71,41 @@ TEST_F(FfglrenderTest, PictureGoesToStandardOutput) {
     EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "piped.png", "file.png"}));
 }
 
+// Standard output on a terminal (script gives the program one): bytes of a picture would land
+// on the screen.
+TEST_F(FfglrenderTest, StandardOutputOnATerminalIsRefused) {
+    if (!toolsupport::ChildProcess::IsAvailable("script"))
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    const std::string command = std::string("'") + FFGLRENDER_PATH + "' '" + Input() + "' -";
+    const ChildRun result = toolsupport::RunChild({"script", "-qec", command, "/dev/null"},
+                                                  toolsupport::ChildProcess::Output::Pipe);
+    EXPECT_EQ(result.exitStatus, 2) << result.output;
+    EXPECT_NE(result.output.find("standard output is a terminal"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("PNG"), std::string::npos) << result.output;
+}
+
+// An interruption removes the files of a run; what went to standard output is not taken back,
+// and the message does not claim otherwise.
+TEST_F(FfglrenderTest, InterruptionSaysPartialOutputRemovedOnlyForFiles) {
+    for (const std::vector<std::string>& output :
+         {std::vector<std::string>{Work("frames/")}, std::vector<std::string>{"--format", "y4m", "-"}}) {
+        SCOPED_TRACE(output.back());
+        // SIGINT after two seconds, well into the frames, and ffglrender's own exit status.
+        std::vector<std::string> arguments{"timeout", "--preserve-status", "-s", "INT", "2",
+                                           FFGLRENDER_PATH, "--frames", "100000", Input()};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        const ChildRun result = toolsupport::RunChild(arguments);
+        EXPECT_EQ(result.exitStatus, 130) << result.errors;
+        EXPECT_NE(result.errors.find("interrupted by signal 2"), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.errors.find("partial output removed") != std::string::npos,
+                  output.back() != "-")
+            << result.errors;
+    }
+    EXPECT_FALSE(fs::exists(Work("frames")));
+}
+
 TEST_F(FfglrenderTest, RampRunsFromTheFirstFrameToTheLast) {
     const ChildRun ramp =
         Run(With(steady, {"--set", "Mix=0..1", "--frames", "3", Input(), Work("ramp_%d.png")}));
@@ -150,6 +185,9 @@ TEST_F(FfglrenderTest, ListParamsAsJson) {
     const nlohmann::json table = nlohmann::json::parse(result.output);
     EXPECT_EQ(table.at("identifier"), "KV30");
     EXPECT_EQ(table.at("api_version"), "2.1");
+    // The plugin's identity leaves these texts empty; an empty text is left out.
+    EXPECT_FALSE(table.contains("description")) << table;
+    EXPECT_FALSE(table.contains("about")) << table;
     const nlohmann::json& parameters = table.at("parameters");
     ASSERT_EQ(parameters.size(), 22u);
     EXPECT_EQ(parameters[0].at("name"), "Lines");

@@ -144,15 +144,17 @@ TEST_F(FfglrenderTest, NumberedInputKeepsItsNumbersInAFolderOrPattern) {
     fs::create_directory(Work("frames"));
     headless::WritePng(RoundTripPicture(), Work("frames/seq_7.png"));
     headless::WritePng(RoundTripPicture(), Work("frames/seq_12.png"));
+    // A missing folder is made for a pattern as for a folder output.
     const ChildRun toPattern =
-        Run({"--set", "Grain=0", Work("frames/seq_%d.png"), Work("o_%03d.png")});
+        Run({"--set", "Grain=0", Work("frames/seq_%d.png"), Work("outn/o_%03d.png")});
     ASSERT_EQ(toPattern.exitStatus, 0) << toPattern.errors;
     const ChildRun toFolder = Run({"--set", "Grain=0", Work("frames"), Work("made/")});
     ASSERT_EQ(toFolder.exitStatus, 0) << toFolder.errors;
-    EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "frames", "frames/seq_7.png",
-                                                     "frames/seq_12.png", "o_007.png", "o_012.png",
-                                                     "made", "made/seq_7.png", "made/seq_12.png"}));
-    EXPECT_TRUE(SamePixels(headless::ReadPng(Work("o_007.png")),
+    EXPECT_EQ(work.Entries(),
+              (std::set<std::string>{"in.png", "frames", "frames/seq_7.png", "frames/seq_12.png",
+                                     "outn", "outn/o_007.png", "outn/o_012.png", "made",
+                                     "made/seq_7.png", "made/seq_12.png"}));
+    EXPECT_TRUE(SamePixels(headless::ReadPng(Work("outn/o_007.png")),
                            headless::ReadPng(Work("made/seq_7.png"))));
 }
 
@@ -261,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "no such folder"},
         RefusedCase{"MissingFolderForFolderOutput",
                     {"{work}/in.png", "{work}/nowhere/made/"},
+                    1,
+                    "no such folder"},
+        RefusedCase{"MissingFolderForNumberedOutput",
+                    {"--frames", "2", "{work}/in.png", "{work}/nowhere/made/o_%d.png"},
                     1,
                     "no such folder"},
         RefusedCase{"EmptyPluginName",
@@ -377,6 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
                     UnevenSequence},
         RefusedCase{"UnevenSequenceToNewFolder",
                     {"{work}/seq_%d.png", "{work}/made/"},
+                    3,
+                    "all frames must have one size",
+                    UnevenSequence},
+        RefusedCase{"UnevenSequenceToPatternInANewFolder",
+                    {"{work}/seq_%d.png", "{work}/made/o_%d.png"},
                     3,
                     "all frames must have one size",
                     UnevenSequence}),

@@ -64,6 +64,8 @@ TEST_F(SettingsFilesTest, PresetValuesInFileOrder) {
 struct BadFile {
     const char* name;
     const char* content;
+    // ":N" for a CSV line.
+    const char* where;
     const char* messagePart;
 };
 
@@ -81,25 +83,26 @@ TEST_P(BadSettingsFileTest, IsABadCommandNamingTheFile) {
     } catch (const ffglrender::ToolError& error) {
         EXPECT_EQ(error.Code(), ffglrender::ExitCode::BadCommandLine);
         const std::string message = error.what();
-        EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
+        // Line numbers as compilers give them: "keys.csv:2: ...".
+        EXPECT_EQ(message.rfind(path.string() + GetParam().where + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(GetParam().messagePart), std::string::npos) << message;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettingsFileTest,
-    ::testing::Values(BadFile{"keys.csv", "0,Lines\n", "line 1: expected time,name,value"},
-                      BadFile{"keys.csv", "t,n,v\nsoon,Lines,3\n", "line 2: \"soon\" is no time"},
-                      BadFile{"keys.csv", "0,Lines,\"open\n", "line 1"},
-                      BadFile{"keys.csv", "# nothing\n", "no keyframes"},
-                      BadFile{"keys.json", "[{\"time\": 0}]", "entry 1 needs"},
-                      BadFile{"keys.json", "[{\"time\": -1, \"name\": \"Lines\", \"value\": 3}]",
+    ::testing::Values(BadFile{"keys.csv", "0,Lines\n", ":1", "expected time,name,value"},
+                      BadFile{"keys.csv", "t,n,v\nsoon,Lines,3\n", ":2", "\"soon\" is no time"},
+                      BadFile{"keys.csv", "0,Lines,\"open\n", ":1", "expected"},
+                      BadFile{"keys.csv", "# nothing\n", "", "no keyframes"},
+                      BadFile{"keys.json", "[{\"time\": 0}]", "", "entry 1 needs"},
+                      BadFile{"keys.json", "[{\"time\": -1, \"name\": \"Lines\", \"value\": 3}]", "",
                               "entry 1: the time"},
-                      BadFile{"keys.json", "[{\"time\": 0, \"name\": \"Lines\", \"value\": [3]}]",
+                      BadFile{"keys.json", "[{\"time\": 0, \"name\": \"Lines\", \"value\": [3]}]", "",
                               "entry 1: the value"},
-                      BadFile{"keys.json", "[{\"time\": 0,", "not valid JSON"},
-                      BadFile{"preset.json", "{\"Lines\": 3}", "\"parameters\""},
-                      BadFile{"preset.json", "{\"parameters\": {\"Lines\": null}}", "\"Lines\""}));
+                      BadFile{"keys.json", "[{\"time\": 0,", "", "not valid JSON"},
+                      BadFile{"preset.json", "{\"Lines\": 3}", "", "\"parameters\""},
+                      BadFile{"preset.json", "{\"parameters\": {\"Lines\": null}}", "", "\"Lines\""}));
 
 TEST_F(SettingsFilesTest, MissingFileIsNamed) {
     EXPECT_THROW(ffglrender::ReadKeyframes(folder / "none.csv"), ffglrender::ToolError);

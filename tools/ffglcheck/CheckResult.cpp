@@ -41,13 +41,18 @@ const char* OutcomeWord(Outcome outcome) {
 }
 
 nlohmann::json ToJson(const CheckResult& result) {
-    return nlohmann::json{{"outcome", OutcomeName(result.outcome)},
+    nlohmann::json record{{"outcome", OutcomeName(result.outcome)},
                           {"summary", result.summary},
                           {"failures", result.failures},
                           {"details", result.details},
                           {"measurements", result.measurements},
                           {"output", result.output},
                           {"seconds", result.seconds}};
+    if (result.pluginUnusable)
+        record["plugin_unusable"] = true;
+    if (!result.lastCall.is_null())
+        record["last_call"] = result.lastCall;
+    return record;
 }
 
 CheckResult FromJson(const nlohmann::json& record) {
@@ -59,6 +64,8 @@ CheckResult FromJson(const nlohmann::json& record) {
     result.measurements = record.at("measurements");
     result.output = record.value("output", "");
     result.seconds = record.value("seconds", 0.0);
+    result.pluginUnusable = record.value("plugin_unusable", false);
+    result.lastCall = record.value("last_call", nlohmann::json());
     return result;
 }
 
@@ -72,8 +79,14 @@ void CheckReport::Skip(const std::string& reason) {
     summary = reason;
 }
 
+void CheckReport::PluginUnusable(const std::string& reason) {
+    Fail(reason);
+    unusable = true;
+}
+
 CheckResult CheckReport::Finish() const {
     CheckResult result;
+    result.pluginUnusable = unusable;
     result.summary = summary;
     result.details = details;
     result.measurements = measurements;

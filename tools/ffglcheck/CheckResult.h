@@ -24,6 +24,11 @@ struct CheckResult {
     // messages, a sanitizer's report.
     std::string output;
     double seconds = 0.0;
+    // The plugin cannot be used at all (it does not load, say): the other checks would say the
+    // same.
+    bool pluginUnusable = false;
+    // When the check's process crashed or hung: the last call it made into the plugin.
+    nlohmann::json lastCall;
 };
 
 nlohmann::json ToJson(const CheckResult& result);
@@ -38,6 +43,7 @@ public:
     void Detail(const std::string& line) { details.push_back(line); }
     void Summary(const std::string& line) { summary = line; }
     void Skip(const std::string& reason);
+    void PluginUnusable(const std::string& reason);
     template <typename T> void Measure(const std::string& name, const T& value) {
         measurements[name] = value;
     }
@@ -53,6 +59,7 @@ private:
     std::vector<std::string> details;
     nlohmann::json measurements = nlohmann::json::object();
     bool skipped = false;
+    bool unusable = false;
 };
 
 } // namespace ffglcheck

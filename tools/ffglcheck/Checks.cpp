@@ -76,6 +76,8 @@ CheckResult RunCheck(const CheckDefinition& check, const std::string& pluginPath
         check.function(run);
     } catch (const CheckNotApplicable& reason) {
         run.report.Skip(reason.what());
+    } catch (const PluginUnusable& reason) {
+        run.report.PluginUnusable(reason.what());
     } catch (const CheckAborted& reason) {
         run.report.Fail(reason.what());
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "IsolatedRun.h"
 
+#include "LastCall.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -134,6 +136,7 @@ CheckResult RunIsolated(const std::function<CheckResult()>& check, std::chrono::
     if (output.Get() < 0)
         Fail("memfd_create");
 
+    ClearLastCall();
     std::fflush(nullptr);
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -158,6 +161,15 @@ CheckResult RunIsolated(const std::function<CheckResult()>& check, std::chrono::
     } catch (const nlohmann::json::exception& error) {
         result.failures.push_back(std::string("the check's result is unreadable: ") + error.what());
     }
+    const bool endedAbnormally = timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (endedAbnormally) {
+        if (const std::optional<nlohmann::json> call = LastCall()) {
+            result.lastCall = *call;
+            if (result.summary.empty())
+                result.summary = std::string(call->at("returned").get<bool>() ? "after " : "in ") +
+                                 call->at("function").get<std::string>();
+        }
+    }
     if (timedOut)
         result.failures.push_back("no result within " + std::to_string(timeLimit.count()) +
                                   " s: the check's process was stopped (a hang?)");
@@ -165,6 +177,9 @@ CheckResult RunIsolated(const std::function<CheckResult()>& check, std::chrono::
         result.failures.push_back(DescribeEnd(status));
     else if (record.empty())
         result.failures.push_back("the check's process ended without a result");
+    if (endedAbnormally && !result.lastCall.is_null())
+        result.failures.push_back("the last call into the plugin: " +
+                                  DescribeLastCall(result.lastCall));
     if (!result.failures.empty())
         result.outcome = Outcome::Fail;
     result.output = ReadOutput(output.Get());

@@ -44,8 +44,11 @@ Instance::~Instance() {
 }
 
 FFAnswer Instance::Call(uint32_t code, uint64_t input, const std::string& what) {
-    const FFAnswer answer = session.Call(code, input);
     const std::string name = CallName(code, what);
+    if (code == FF_PROCESS_OPENGL)
+        ++frames;
+    AnnounceCall(session.Instance(), frames, name);
+    const FFAnswer answer = session.Call(code, input);
     for (const std::string& change : session.TakeStateChanges())
         host.Report().Fail("host GL state changed by " + name + ": " + WithoutCodePrefix(change));
     host.CollectGLErrors(*context, name);
@@ -109,13 +112,14 @@ TestHost::TestHost(const std::string& pluginPath, CheckReport& report) : report(
     try {
         library.emplace(headless::PluginLibrary::Open(path));
     } catch (const std::runtime_error& error) {
-        throw CheckAborted(std::string("the plugin does not load: ") + error.what());
+        throw PluginUnusable(std::string("the plugin does not load: ") + error.what());
     }
+    library->Watch(&lastCall);
     if (library->Call(FF_INITIALISE_V2) != FF_SUCCESS)
-        throw CheckAborted("FF_INITIALISE_V2 failed");
+        throw PluginUnusable("FF_INITIALISE_V2 failed");
     const FFGLInfoBlock* info = library->Info();
     if (info == nullptr)
-        throw CheckAborted("FF_GET_INFO failed");
+        throw PluginUnusable("FF_GET_INFO failed");
     if (info->pluginType != FF_EFFECT)
         throw CheckNotApplicable("a " + toolsupport::PluginTypeName(info->pluginType) +
                                  " plugin; ffglcheck checks effects");
@@ -148,8 +152,9 @@ void TestHost::Close() noexcept {
 
 FFAnswer TestHost::Global(uint32_t code, uint64_t input, const std::string& what) {
     const headless::GLStateSnapshot before = headless::GLStateSnapshot::Capture();
-    const FFAnswer answer = library->Call(code, input);
     const std::string name = CallName(code, what);
+    AnnounceCall(nullptr, 0, name);
+    const FFAnswer answer = library->Call(code, input);
     for (const std::string& change :
          headless::DescribeDifferences(before, headless::GLStateSnapshot::Capture()))
         report.Fail("host GL state changed by " + name + ": " + change);
@@ -162,6 +167,9 @@ std::unique_ptr<Instance> TestHost::Instantiate(const FFGLViewportStruct& viewpo
     headless::GLContext& glContext = in != nullptr ? *in : *context;
     std::optional<headless::PluginSession> session;
     try {
+        AnnounceCall(nullptr, 0,
+                     "FF_INSTANTIATE_GL at " + std::to_string(viewport.width) + "x" +
+                         std::to_string(viewport.height));
         session.emplace(headless::PluginSession::Instantiate(*library, viewport));
     } catch (const std::runtime_error& error) {
         report.Fail(std::string(error.what()) + " (viewport " + std::to_string(viewport.width) +

@@ -9,6 +9,7 @@
 #include "HostFramebuffer.h"
 #include "Image.h"
 #include "InputTexture.h"
+#include "LastCall.h"
 #include "ParameterCatalogue.h"
 #include "PluginLibrary.h"
 #include "PluginSession.h"
@@ -27,6 +28,12 @@ namespace ffglcheck {
 class CheckAborted : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The plugin cannot be used at all, which no other check would find otherwise: the run stops.
+class PluginUnusable : public CheckAborted {
+public:
+    using CheckAborted::CheckAborted;
 };
 
 // The plugin is not an FFGL 2 effect: the check has nothing to say about it.
@@ -77,6 +84,7 @@ private:
     headless::PluginSession session;
     headless::GLContext* context;
     FFGLViewportStruct viewport;
+    uint64_t frames = 0;
 };
 
 class TestHost {
@@ -142,6 +150,8 @@ private:
     void Close() noexcept;
 
     CheckReport& report;
+    // Before the library, which calls the plugin as it closes.
+    LastCallWatcher lastCall;
     std::optional<headless::PluginLibrary> library;
     std::optional<headless::GLContext> context;
     std::optional<toolsupport::ParameterCatalogue> parameters;

@@ -2,6 +2,7 @@
 #include "CheckOptions.h"
 #include "Checks.h"
 #include "IsolatedRun.h"
+#include "ReportFile.h"
 #include "RunReport.h"
 
 #include <algorithm>
@@ -30,8 +31,12 @@ void ListChecks(std::ostream& out) {
 
 const CheckDefinition& NamedCheck(const std::string& name) {
     const CheckDefinition* check = FindCheck(name);
-    if (check == nullptr)
-        throw UsageError("no check named \"" + name + "\" (see --list)");
+    if (check == nullptr) {
+        std::string names;
+        for (const CheckDefinition& known : AllChecks())
+            names += std::string(names.empty() ? "" : ", ") + known.name;
+        throw UsageError("no check named \"" + name + "\"; the checks are " + names);
+    }
     return *check;
 }
 
@@ -63,6 +68,10 @@ void WriteJson(const std::string& destination, const nlohmann::json& report) {
 
 int Run(const CheckOptions& options) {
     const std::vector<const CheckDefinition*> checks = SelectChecks(options);
+    if (!options.json.empty() && options.json != "-")
+        if (const std::optional<std::string> problem =
+                toolsupport::ReportFileProblem("--json", options.json))
+            throw UsageError(*problem);
     const uint64_t seed = options.seed ? *options.seed : std::random_device()();
     const std::string plugin =
         std::filesystem::absolute(options.plugin).lexically_normal().string();
@@ -78,7 +87,12 @@ int Run(const CheckOptions& options) {
             check->name, RunIsolated([&] { return RunCheck(*check, plugin, options.level, seed); },
                                      std::chrono::seconds(options.timeoutSeconds))};
         PrintCheck(out, checked);
+        const bool unusable = checked.result.pluginUnusable;
         results.push_back(std::move(checked));
+        if (unusable) {
+            out << "the plugin cannot be used; the other checks were not run\n";
+            break;
+        }
     }
     out << '\n' << CountLine(results) << '\n';
     if (!options.json.empty())

@@ -8,6 +8,7 @@ namespace ffglrender {
 namespace {
 
 volatile std::sig_atomic_t caughtSignal = 0;
+bool writesFiles = true;
 
 extern "C" void RememberSignal(int signal) {
     caughtSignal = signal;
@@ -15,7 +16,8 @@ extern "C" void RememberSignal(int signal) {
 
 } // namespace
 
-void CatchInterruptions() {
+void CatchInterruptions(bool outputIsFiles) {
+    writesFiles = outputIsFiles;
     struct sigaction action {};
     action.sa_handler = &RememberSignal;
     sigemptyset(&action.sa_mask);
@@ -36,9 +38,9 @@ void StopIfInterrupted() {
 }
 
 ToolError InterruptionError() {
-    return ToolError(ExitCode::Interrupted, "interrupted by signal " +
-                                                std::to_string(caughtSignal) +
-                                                "; partial output removed");
+    return ToolError(ExitCode::Interrupted,
+                     "interrupted by signal " + std::to_string(caughtSignal) +
+                         (writesFiles ? "; partial output removed" : ""));
 }
 
 } // namespace ffglrender

@@ -7,8 +7,9 @@
 namespace ffglrender {
 
 // Catches SIGINT, SIGTERM and SIGHUP, and ignores SIGPIPE so that an ffmpeg process that ends
-// early shows up as a failed write rather than ending the tool.
-void CatchInterruptions();
+// early shows up as a failed write rather than ending the tool. outputIsFiles: the run writes
+// files, which an interruption removes; what went to standard output stays where it went.
+void CatchInterruptions(bool outputIsFiles);
 
 bool WasInterrupted();
 

@@ -90,15 +90,20 @@ OutputTarget ChooseOutput(const std::string& argument, bool singleFrame,
         Unsupported(argument + ": numbered output must be pictures (.png, .jpg, .webp)");
     if (!pictureFormat && container == nullptr)
         Unsupported(argument + ": unsupported output type \"" + extension + "\"; use " + Types());
-    RequireWritableFolder(FolderOf(path), argument);
+    const fs::path folder = FolderOf(path);
+    // Numbered pictures fill a folder, which is made when missing, as a folder output is.
+    const bool numbered = pictureFormat && (pattern || !singleFrame);
+    RequireWritableFolder(
+        numbered && !fs::is_directory(folder, error) ? FolderOf(folder.lexically_normal()) : folder,
+        argument);
     if (container != nullptr)
         return VideoTarget(path, *container, argument);
     if (pattern)
-        return {OutputTarget::Kind::NumberedPictures, FolderOf(path), std::move(pattern),
-                *pictureFormat, nullptr};
+        return {OutputTarget::Kind::NumberedPictures, folder, std::move(pattern), *pictureFormat,
+                nullptr};
     if (singleFrame)
         return {OutputTarget::Kind::Picture, path, std::nullopt, *pictureFormat, nullptr};
-    return {OutputTarget::Kind::NumberedPictures, FolderOf(path),
+    return {OutputTarget::Kind::NumberedPictures, folder,
             SequencePattern::Numbered(path.stem().string(), extension), *pictureFormat, nullptr};
 }
 

@@ -62,8 +62,11 @@ nlohmann::ordered_json ParameterTableJson(const toolsupport::PluginInfo& info,
         std::to_string(info.apiMajorVersion) + "." + std::to_string(info.apiMinorVersion);
     table["version"] =
         std::to_string(info.pluginMajorVersion) + "." + std::to_string(info.pluginMinorVersion);
-    table["description"] = info.description;
-    table["about"] = info.about;
+    // Hosts show these texts; an empty one is no text at all.
+    if (!info.description.empty())
+        table["description"] = info.description;
+    if (!info.about.empty())
+        table["about"] = info.about;
     table["file"] = pluginPath;
     nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
     for (const ParameterInfo& parameter : catalogue.Parameters()) {

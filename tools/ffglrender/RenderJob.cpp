@@ -23,6 +23,8 @@
 #include "VideoSink.h"
 #include "VideoSource.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -70,6 +72,12 @@ std::string SecondsText(double seconds) {
 
 uint64_t FramesIn(double seconds, const FrameRate& rate) {
     return static_cast<uint64_t>(std::llround(seconds * rate.FramesPerSecond()));
+}
+
+// The frames of a video at that rate whose times are before seconds, the first at 0; a hair of
+// tolerance for the rounding of times such as 0.1.
+uint64_t FramesBefore(double seconds, const FrameRate& rate) {
+    return static_cast<uint64_t>(std::ceil(seconds * rate.FramesPerSecond() - 1e-6));
 }
 
 ParameterSchedule BuildSchedule(const RenderOptions& options, const EffectRenderer& renderer) {
@@ -211,18 +219,23 @@ OpenedInput OpenVideo(const InputSelection& input, const RenderOptions& options,
     OpenedInput opened;
     opened.rate = options.frameRate.value_or(
         facts.frameRate.value_or(FrameRate::PerSecond(defaultFramesPerSecond)));
-    // Counts in the file's own time.
+    // Counts in the file's own time: the decoder gives the frames whose time is at or after the
+    // start and before its end.
     const FrameRate fileRate = facts.frameRate.value_or(opened.rate);
+    const double start = options.startSeconds.value_or(0.0);
+    const uint64_t skipped = FramesBefore(start, fileRate);
     std::optional<uint64_t> expected = facts.frameCount;
-    if (expected && options.startSeconds)
-        expected = *expected - std::min(*expected, FramesIn(*options.startSeconds, fileRate));
+    if (expected)
+        expected = *expected - std::min(*expected, skipped);
     if (options.durationSeconds) {
-        const uint64_t lasting = FramesIn(*options.durationSeconds, fileRate);
+        const uint64_t lasting =
+            FramesBefore(start + *options.durationSeconds, fileRate) - skipped;
         expected = expected ? std::min(*expected, lasting) : lasting;
     }
     if (options.frames)
         expected = expected ? std::min(*expected, *options.frames) : *options.frames;
-    const bool exact = facts.frameCountStated && !options.startSeconds && !options.durationSeconds;
+    // A start or a duration counts on the stated rate, which only a stated count confirms.
+    const bool exact = facts.frameCountStated && facts.frameRate;
     opened.source = std::make_unique<VideoSource>(
         input.path, VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
         expected, exact, warn);
@@ -306,12 +319,14 @@ std::unique_ptr<FrameSink> OpenSink(const OutputTarget& output, OpenedInput& inp
         return std::make_unique<PictureFilesSink>(
             [path = output.path](const SourceFrame&) { return path; }, output.pictureFormat,
             quality, guard);
-    case OutputTarget::Kind::NumberedPictures:
+    case OutputTarget::Kind::NumberedPictures: {
+        fs::path created = MakeOutputFolder(output.path);
         return std::make_unique<PictureFilesSink>(
             [folder = output.path, pattern = *output.pattern](const SourceFrame& frame) {
                 return folder / pattern.Format(frame.number);
             },
-            output.pictureFormat, quality, guard);
+            output.pictureFormat, quality, guard, std::move(created));
+    }
     case OutputTarget::Kind::Folder: {
         fs::path created = MakeOutputFolder(output.path);
         return std::make_unique<PictureFilesSink>(
@@ -391,6 +406,10 @@ void Render(const RenderOptions& options) {
     if (sweep && output.kind != OutputTarget::Kind::Picture)
         Refuse("--sweep makes one picture; OUTPUT must be a .png, .jpg or .webp file, or -");
     CheckEncodingOptions(options, output);
+    if (output.ToStandardOutput() && isatty(STDOUT_FILENO) == 1)
+        Refuse("standard output is a terminal, where pictures and video are unreadable; send it "
+               "to a file or a program (ffglrender IN - > out.png, ... - | ffplay -) or name an "
+               "OUTPUT file");
     if (!output.ToStandardOutput()) {
         if (output.kind == OutputTarget::Kind::Folder)
             guard.CheckFolder(output.path);

@@ -121,7 +121,7 @@ std::vector<Keyframe> CsvKeyframes(const std::filesystem::path& path, const std:
         const std::string where = path.string() + ":" + std::to_string(number);
         const std::optional<std::vector<std::string>> fields = CsvFields(line);
         if (!fields || fields->size() != 3)
-            Fail(path, "line " + std::to_string(number) + ": expected time,name,value");
+            Fail(where, "expected time,name,value");
         const std::optional<double> seconds = ParseTime((*fields)[0]);
         // A first line whose time is no time is the header.
         if (!seconds && first) {
@@ -130,8 +130,7 @@ std::vector<Keyframe> CsvKeyframes(const std::filesystem::path& path, const std:
         }
         first = false;
         if (!seconds)
-            Fail(path, "line " + std::to_string(number) + ": \"" + (*fields)[0] +
-                           "\" is no time; use seconds or a time such as 1:30");
+            Fail(where, "\"" + (*fields)[0] + "\" is no time; use seconds or a time such as 1:30");
         keyframes.push_back({*seconds, (*fields)[1], (*fields)[2], where});
     }
     return keyframes;

@@ -21,15 +21,28 @@ std::string Seconds(double value) {
     return text;
 }
 
-ChildProcess StartDecoder(const std::filesystem::path& path, const VideoSpan& span) {
-    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"};
-    // Before the input, a start seeks and then decodes exactly from that time on.
-    if (span.startSeconds) {
+// Seek: jump to the key frame before the start, then decode and drop up to it. From the start:
+// decode the file from its beginning and drop up to the start, for streams whose decoder learns
+// something only at the beginning (x264's version, which old 4:4:4 streams need, is one).
+enum class StartBy { Seek, DecodingFromTheBeginning };
+
+ChildProcess StartDecoder(const std::filesystem::path& path, const VideoSpan& span,
+                          StartBy startBy) {
+    // One decoding thread: a decoder's complaint then arrives before the frames after the one it
+    // is about, not ahead of frames still to come.
+    std::vector<std::string> arguments{"ffmpeg",   "-nostdin", "-hide_banner", "-loglevel",
+                                       "error",    "-threads", "1"};
+    const bool startOption = span.startSeconds.has_value();
+    if (startOption && startBy == StartBy::Seek) {
         arguments.emplace_back("-ss");
         arguments.push_back(Seconds(*span.startSeconds));
     }
     arguments.emplace_back("-i");
     arguments.push_back(FfmpegFileName(path));
+    if (startOption && startBy == StartBy::DecodingFromTheBeginning) {
+        arguments.emplace_back("-ss");
+        arguments.push_back(Seconds(*span.startSeconds));
+    }
     // Every decoded frame, as the file times it: no frames dropped or repeated.
     for (const char* argument : {"-map", "0:v:0", "-fps_mode", "passthrough"})
         arguments.emplace_back(argument);
@@ -56,18 +69,18 @@ std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key
 
 VideoSource::VideoSource(const std::filesystem::path& path, const VideoSpan& span,
                          std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn)
-    : path(path), stem(path.stem().string()), expectedFrames(expectedFrames), exact(exact),
-      warn(std::move(warn)), decoder(StartDecoder(path, span)) {}
+    : path(path), stem(path.stem().string()), span(span), expectedFrames(expectedFrames),
+      exact(exact), warn(std::move(warn)), decoder(StartDecoder(path, span, StartBy::Seek)) {}
 
 void VideoSource::WarnAboutTheEnd() {
-    const std::string complaint = decoder.Errors().empty() ? "" : decoder.Complaint();
+    const bool complained = !decoder.Errors().empty();
     const bool endedEarly = exact && expectedFrames && given < *expectedFrames;
-    if (!endedEarly && complaint.empty())
+    if (!endedEarly && !complained)
         return;
     std::string message = path.string() + ": the video ended after " + std::to_string(given);
     message += endedEarly ? " of " + std::to_string(*expectedFrames) + " frames" : " frames";
-    if (!complaint.empty())
-        message += "; ffmpeg reported: " + complaint;
+    if (complained)
+        message += "; ffmpeg reported: " + decoder.Complaint();
     warn(message);
 }
 
@@ -91,6 +104,19 @@ bool VideoSource::ReadHeaderLine(std::string& line) {
 }
 
 std::optional<SourceFrame> VideoSource::Next() {
+    std::optional<SourceFrame> frame = ReadFrame();
+    if (frame && given == 1 && span.startSeconds && !decoder.Errors().empty()) {
+        // The seek left the decoder without what it needed; decoding from the beginning is slower
+        // but has it.
+        decoder.Stop();
+        decoder = StartDecoder(path, span, StartBy::DecodingFromTheBeginning);
+        given = 0;
+        frame = ReadFrame();
+    }
+    return frame;
+}
+
+std::optional<SourceFrame> VideoSource::ReadFrame() {
     std::string line;
     if (!ReadHeaderLine(line)) {
         if (!line.empty())

@@ -23,21 +23,26 @@ public:
     // Starts the decoder. expectedFrames: how many frames the span holds, as far as ffprobe's
     // facts tell; exact when ffprobe read the count from the stream. A video that ends before
     // an exact count, or whose decoding ffmpeg reports errors about, is warned about.
+    // Decoder errors by the first frame after a seek make the span decode once more from the
+    // beginning of the file instead.
     VideoSource(const std::filesystem::path& path, const VideoSpan& span,
                 std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn);
 
-    // Throws ToolError (bad file) when ffmpeg fails or sends something that is not a frame.
+    // Throws ToolError (bad file) when ffmpeg fails, sends something that is not a frame, or
+    // reports a damaged frame.
     std::optional<SourceFrame> Next() override;
     std::optional<uint64_t> FrameCount() const override { return expectedFrames; }
 
 private:
     // False at the clean end of the output, before a new frame begins.
     bool ReadHeaderLine(std::string& line);
+    std::optional<SourceFrame> ReadFrame();
     [[noreturn]] void FailDecoding(const std::string& reason);
     void WarnAboutTheEnd();
 
     std::filesystem::path path;
     std::string stem;
+    VideoSpan span;
     std::optional<uint64_t> expectedFrames;
     bool exact;
     WarningSink warn;

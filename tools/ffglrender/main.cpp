@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             std::cout << "ffglrender " << KORVO_VERSION << '\n';
             return 0;
         }
-        CatchInterruptions();
+        CatchInterruptions(!options.listParameters &&
+                           (options.output != "-" || !options.savePresetFile.empty()));
         if (options.listParameters)
             ListParameters(options, std::cout);
         else

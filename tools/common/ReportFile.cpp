@@ -1,0 +1,25 @@
+#include "ReportFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace toolsupport {
+
+std::optional<std::string> ReportFileProblem(const std::string& option, const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        return option + " " + path + " is a folder; name a file";
+    if (!std::filesystem::is_directory(folder, error))
+        return option + " " + path + ": no such folder: " + folder.string();
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return option + " " + path + ": cannot write into " + folder.string() + ": " +
+               std::strerror(errno);
+    return std::nullopt;
+}
+
+} // namespace toolsupport
