@@ -21,15 +21,15 @@ std::string Seconds(double value) {
     return text;
 }
 
-ChildProcess StartDecoder(const std::filesystem::path& path, const VideoSpan& span) {
+// input: the arguments that name ffmpeg's input, "-i" and the name last.
+ChildProcess StartDecoder(const std::vector<std::string>& input, const VideoSpan& span) {
     std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"};
     // Before the input, a start seeks and then decodes exactly from that time on.
     if (span.startSeconds) {
         arguments.emplace_back("-ss");
         arguments.push_back(Seconds(*span.startSeconds));
     }
-    arguments.emplace_back("-i");
-    arguments.push_back(FfmpegFileName(path));
+    arguments.insert(arguments.end(), input.begin(), input.end());
     // Every decoded frame, as the file times it: no frames dropped or repeated.
     for (const char* argument : {"-map", "0:v:0", "-fps_mode", "passthrough"})
         arguments.emplace_back(argument);
@@ -57,7 +57,12 @@ std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key
 VideoSource::VideoSource(const std::filesystem::path& path, const VideoSpan& span,
                          std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn)
     : path(path), stem(path.stem().string()), expectedFrames(expectedFrames), exact(exact),
-      warn(std::move(warn)), decoder(StartDecoder(path, span)) {}
+      warn(std::move(warn)), decoder(StartDecoder({"-i", FfmpegFileName(path)}, span)) {}
+
+VideoSource::VideoSource(const std::string& inputFormat, const std::string& device,
+                         WarningSink warn)
+    : path(device), stem(path.stem().string()), exact(false), warn(std::move(warn)),
+      decoder(StartDecoder({"-f", inputFormat, "-i", device}, {})) {}
 
 void VideoSource::WarnAboutTheEnd() {
     const std::string complaint = decoder.Errors().empty() ? "" : decoder.Complaint();
