@@ -142,6 +142,8 @@ private:
     std::unique_ptr<EffectHost> host;
     std::optional<ParameterPanel> panel;
     std::unique_ptr<LiveSource> source;
+    // The source's frame in the plugin's input now.
+    headless::Image picture;
     bool havePicture = false;
     uint32_t pictureWidth = 0;
     uint32_t pictureHeight = 0;
@@ -198,8 +200,8 @@ void Player::LoadPlugin(const std::string& path) {
         renderProblem = {};
         Say("plugin: " + host->Info().name + " (" + host->Info().identifier + ") " +
             host->PluginPath());
-        if (havePicture && source)
-            host->Upload(source->Next());
+        if (havePicture)
+            host->Upload(picture);
     } catch (const ToolError& error) {
         panel.reset();
         host.reset();
@@ -242,10 +244,12 @@ void Player::OpenSource(const std::string& input) {
         nextSourceTime = Now();
         lockstepFrames = 0;
         TakeSourceFrame();
-        if (havePicture)
+        if (havePicture) {
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%g", source->FramesPerSecond());
             Say("source: " + source->Name() + " " + std::to_string(pictureWidth) + "x" +
-                std::to_string(pictureHeight) + ", " + std::to_string(source->FramesPerSecond()) +
-                " fps");
+                std::to_string(pictureHeight) + ", " + rate + " fps");
+        }
     } catch (const ToolError& error) {
         Report(sourceProblem, error.Code(), error.what());
     }
@@ -256,7 +260,7 @@ bool Player::TakeSourceFrame() {
     if (!source)
         return false;
     try {
-        const headless::Image picture = source->Next();
+        picture = source->Next();
         pictureWidth = picture.Width();
         pictureHeight = picture.Height();
         havePicture = true;
