@@ -115,7 +115,8 @@ Options
   --hide-panel            start with the panel hidden
   --full-screen           start full screen
   --print-widgets         print where each parameter's widget is ("widget: NAME X Y W
-                          H", window pixels from the top left), once drawn
+                          H", window pixels from the top left) once the panel has
+                          settled
   -h, --help              this text
   -V, --version           the version
 

@@ -38,6 +38,8 @@ using ffglrender::ExitCode;
 using ffglrender::ToolError;
 
 constexpr float panelWidth = 380.0f;
+constexpr float minimumBannerWidth = 200.0f;
+constexpr uint64_t settledPanelFrames = 3;
 constexpr double seekStep = 5.0;
 // Behind by more frames than this, playback gives up catching up.
 constexpr double mostFramesBehind = 4.0;
@@ -160,7 +162,7 @@ private:
     bool panelShown;
     float seekPosition = 0.0f;
     bool seeking = false;
-    bool printedWidgets = false;
+    uint64_t panelFrames = 0;
 
     FrameStatistics statistics;
     TempoClock tempo;
@@ -474,39 +476,43 @@ void Player::LoadPreset(const std::string& path) {
 }
 
 void Player::HandleKeys() {
-    const ImGuiIO& io = ImGui::GetIO();
-    if (io.WantTextInput)
-        return;
-    const bool control = io.KeyCtrl;
-    if (ImGui::IsKeyPressed(GLFW_KEY_ESCAPE, false) ||
-        (control && ImGui::IsKeyPressed(GLFW_KEY_Q, false)))
-        window.RequestClose();
-    if (control && ImGui::IsKeyPressed(GLFW_KEY_Z, false) && host && panel->Undo(*host)) {
-        SettingChanged();
-        Say("undo");
+    // Typing into a field is not a command.
+    const bool typing = ImGui::GetIO().WantTextInput;
+    for (const PlayerWindow::KeyPress& press : window.TakeKeyPresses()) {
+        if (typing)
+            continue;
+        const bool control = (press.modifiers & GLFW_MOD_CONTROL) != 0;
+        if (press.key == GLFW_KEY_ESCAPE || (control && press.key == GLFW_KEY_Q)) {
+            window.RequestClose();
+        } else if (control && press.key == GLFW_KEY_Z) {
+            if (host && panel->Undo(*host)) {
+                SettingChanged();
+                Say("undo");
+            }
+        } else if (control) {
+            continue;
+        } else if (press.key == GLFW_KEY_SPACE) {
+            TogglePause();
+        } else if (press.key == GLFW_KEY_RIGHT) {
+            StepFrames(1);
+        } else if (press.key == GLFW_KEY_LEFT) {
+            StepFrames(-1);
+        } else if (press.key == GLFW_KEY_UP && source) {
+            Seek(source->Position() + seekStep);
+        } else if (press.key == GLFW_KEY_DOWN && source) {
+            Seek(source->Position() - seekStep);
+        } else if (press.key == GLFW_KEY_TAB) {
+            panelShown = !panelShown;
+        } else if (press.key == GLFW_KEY_F) {
+            window.ToggleFullScreen();
+        } else if (press.key == GLFW_KEY_S) {
+            Snapshot();
+        } else if (press.key == GLFW_KEY_R) {
+            ToggleRecording();
+        } else if (press.key == GLFW_KEY_T) {
+            tempo.Tap(Now());
+        }
     }
-    if (control)
-        return;
-    if (ImGui::IsKeyPressed(GLFW_KEY_SPACE, false))
-        TogglePause();
-    if (ImGui::IsKeyPressed(GLFW_KEY_RIGHT))
-        StepFrames(1);
-    if (ImGui::IsKeyPressed(GLFW_KEY_LEFT))
-        StepFrames(-1);
-    if (ImGui::IsKeyPressed(GLFW_KEY_UP) && source)
-        Seek(source->Position() + seekStep);
-    if (ImGui::IsKeyPressed(GLFW_KEY_DOWN) && source)
-        Seek(source->Position() - seekStep);
-    if (ImGui::IsKeyPressed(GLFW_KEY_TAB, false))
-        panelShown = !panelShown;
-    if (ImGui::IsKeyPressed(GLFW_KEY_F, false))
-        window.ToggleFullScreen();
-    if (ImGui::IsKeyPressed(GLFW_KEY_S, false))
-        Snapshot();
-    if (ImGui::IsKeyPressed(GLFW_KEY_R, false))
-        ToggleRecording();
-    if (ImGui::IsKeyPressed(GLFW_KEY_T, false))
-        tempo.Tap(Now());
 }
 
 void Player::DrawMenu() {
@@ -555,9 +561,11 @@ void Player::DrawPanel() {
     ImGui::SetNextWindowPos(screen->WorkPos);
     ImGui::SetNextWindowSize(ImVec2(panelWidth, screen->WorkSize.y));
     ImGui::SetNextWindowBgAlpha(0.85f);
+    // Kept behind the banner.
     ImGui::Begin("ffglplay", nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoTitleBar);
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoTitleBar |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PushItemWidth(panelWidth * 0.55f);
     if (ImGui::CollapsingHeader("Source", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::TextWrapped("%s", source ? source->Name().c_str() : "none");
@@ -598,8 +606,8 @@ void Player::DrawPanel() {
                 SettingChanged();
             if (std::optional<std::string> refusal = panel->TakeRefusal())
                 Report(renderProblem, ExitCode::RenderFailed, *refusal);
-            if (options.printWidgets && !printedWidgets) {
-                printedWidgets = true;
+            // ImGui settles a new window's layout over its first frames.
+            if (options.printWidgets && ++panelFrames == settledPanelFrames) {
                 for (const WidgetPlace& place : panel->Places())
                     Say("widget: " + place.name + " " + std::to_string(place.x) + " " +
                         std::to_string(place.y) + " " + std::to_string(place.width) + " " +
@@ -663,7 +671,9 @@ void Player::DrawBanners() {
     if (lines.empty())
         return;
     const ImGuiViewport* screen = ImGui::GetMainViewport();
-    const float left = panelShown ? panelWidth : 0.0f;
+    // Beside the panel, or over it where the window is too narrow for both.
+    const float left =
+        panelShown && screen->WorkSize.x >= panelWidth + minimumBannerWidth ? panelWidth : 0.0f;
     ImGui::SetNextWindowPos(ImVec2(screen->WorkPos.x + left, screen->WorkPos.y));
     ImGui::SetNextWindowSize(ImVec2(screen->WorkSize.x - left, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, lines.front().first);

@@ -44,6 +44,7 @@ PlayerWindow::PlayerWindow(uint32_t width, uint32_t height, bool fullScreen) {
     }
     glfwSetWindowUserPointer(window, this);
     glfwSetDropCallback(window, &OnDrop);
+    glfwSetKeyCallback(window, &OnKey);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     try {
@@ -154,6 +155,17 @@ void PlayerWindow::OnDrop(GLFWwindow* window, int count, const char** paths) {
     auto* self = static_cast<PlayerWindow*>(glfwGetWindowUserPointer(window));
     for (int index = 0; index < count; ++index)
         self->dropped.emplace_back(paths[index]);
+}
+
+std::vector<PlayerWindow::KeyPress> PlayerWindow::TakeKeyPresses() {
+    return std::exchange(keyPresses, {});
+}
+
+void PlayerWindow::OnKey(GLFWwindow* window, int key, int, int action, int modifiers) {
+    if (action == GLFW_RELEASE)
+        return;
+    auto* self = static_cast<PlayerWindow*>(glfwGetWindowUserPointer(window));
+    self->keyPresses.push_back({key, modifiers});
 }
 
 } // namespace ffglplay

@@ -46,12 +46,23 @@ public:
     // Files dropped on the window since the last call.
     std::vector<std::filesystem::path> TakeDroppedFiles();
 
+    // A key pressed (or repeated): GLFW's key code and modifier bits.
+    struct KeyPress {
+        int key = 0;
+        int modifiers = 0;
+    };
+    // Every key press since the last call, in order: a press and release that both come between
+    // two frames still counts, which ImGui's key state would miss.
+    std::vector<KeyPress> TakeKeyPresses();
+
 private:
     static void OnDrop(GLFWwindow* window, int count, const char** paths);
+    static void OnKey(GLFWwindow* window, int key, int scancode, int action, int modifiers);
 
     GLFWwindow* window = nullptr;
     headless::DebugMessageLog debugLog;
     std::vector<std::filesystem::path> dropped;
+    std::vector<KeyPress> keyPresses;
     // Where the window was before full screen.
     int windowedX = 0;
     int windowedY = 0;
