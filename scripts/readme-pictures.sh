@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the pictures README shows, with the renderer of an existing build (run scripts/main.sh
-# first). Grain follows the plugin's clock, which ffglrender runs on the host time, so every run
+# Renders the pictures README shows, with the renderer and the player of an existing build (run
+# scripts/main.sh and scripts/setup.sh ffglplay first). Grain follows the plugin's clock, which ffglrender runs on the host time, so every run
 # gives the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,3 +54,13 @@ ffmpeg -v error -i media/cockatoo-640x360.mp4 \
 ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.png" \
     -i "$work/sparks_030.png" -filter_complex "[0][1]overlay[in];[0][2]overlay[out];[in][out]hstack" \
     -frames:v 1 "$out/cockatoo-sparks.png"
+
+# The player with its panel open, on a virtual X display of its own (needs ffglplay built:
+# scripts/setup.sh ffglplay).
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -screen 0 1280x800x24 -nolisten tcp &
+xvfb=$!
+trap 'kill "$xvfb"; rm -rf "$work"' EXIT
+read -r -u "$display_pipe" display
+DISPLAY=":$display" build/tools/ffglplay/ffglplay --lockstep --size 1100x560 --frames 60 \
+    --set Lines=90 --screenshot "$out/ffglplay-panel.png" media/cockatoo-640x360.mp4 >/dev/null
