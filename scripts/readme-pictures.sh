@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the pictures README shows, with the renderer and the player of an existing build (run
-# scripts/main.sh and scripts/setup.sh ffglplay first). Grain follows the plugin's clock, which ffglrender runs on the host time, so every run
-# gives the same pictures.
+# scripts/main.sh and scripts/setup.sh ffglplay first). Grain follows the plugin's clock, which
+# ffglrender runs on the host time, so every run gives the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export MESA_SHADER_CACHE_DISABLE=true
