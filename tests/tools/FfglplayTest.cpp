@@ -100,8 +100,11 @@ protected:
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return argv;
     }
-    ChildRun Play(const std::vector<std::string>& arguments) const {
-        return RunChild(Player(arguments), ChildProcess::Output::Pipe, display.Environment());
+    ChildRun Play(const std::vector<std::string>& arguments,
+                  const toolsupport::EnvironmentChanges& more = {}) const {
+        toolsupport::EnvironmentChanges environment = display.Environment();
+        environment.insert(environment.end(), more.begin(), more.end());
+        return RunChild(Player(arguments), ChildProcess::Output::Pipe, environment);
     }
     ChildProcess Start(const std::vector<std::string>& arguments) const {
         return ChildProcess::Start(Player(arguments), ChildProcess::Input::Null,
@@ -227,19 +230,26 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         std::vector<std::string> arguments;
         int exitStatus;
         const char* message;
+        toolsupport::EnvironmentChanges environment;
     };
+    const std::string probe = testPlugins + "/KorvoTestProbe.so";
     const std::vector<Case> cases{
         {"broken plugin", {"--plugin", testPlugins + "/KorvoTestNoEntry.so", Work("clip.mp4")},
-         4, "KorvoTestNoEntry.so"},
-        {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file"},
-        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it"},
+         4, "KorvoTestNoEntry.so", {}},
+        {"plugin refusing an instance",
+         {"--plugin", testPlugins + "/KorvoTestRefusing.so", Work("clip.mp4")}, 4,
+         "refused FF_INSTANTIATE_GL", {}},
+        {"plugin failing its frames", {"--plugin", probe, Work("clip.mp4")}, 1,
+         "the plugin failed to render a frame", {{testplugin::ThrowInVariable, "ProcessOpenGL"}}},
+        {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file", {}},
+        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it", {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.label);
         std::vector<std::string> arguments{"--frames", "2", "--size", "480x270", "--screenshot",
                                            Work("window.png")};
         arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
-        const ChildRun played = Play(arguments);
+        const ChildRun played = Play(arguments, test.environment);
         EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
         EXPECT_NE(played.errors.find(test.message), std::string::npos) << played.errors;
         EXPECT_NE(played.output.find("played 2 frames"), std::string::npos) << played.output;
