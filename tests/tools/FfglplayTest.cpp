@@ -133,10 +133,12 @@ protected:
 TEST_F(FfglplayTest, PlaysAClipAsFfglrenderRendersItAndQuits) {
     // 96x72 pictures: the window shows the output one pixel per pixel.
     MakeClip({"-frames:v", "40", "-vf", "scale=96:72"});
-    const ChildRun played = Play({"--lockstep", "--hide-panel", "--size", "96x72", "--frames",
-                                  "30", "--screenshot", Work("window.png"), Work("clip.mp4")});
+    const ChildRun played =
+        Play({"--lockstep", "--hide-panel", "--size", "96x72", "--frames", "30", "--screenshot",
+              Work("window.png"), "--record", Work("recorded.mp4"), Work("clip.mp4")});
     ASSERT_EQ(played.exitStatus, 0) << played.errors;
     EXPECT_NE(played.output.find("played 30 frames"), std::string::npos) << played.output;
+    EXPECT_NE(Probe(Work("recorded.mp4")).find("nb_read_frames=30"), std::string::npos);
     const std::optional<Region> region = OutputRegion(played.output);
     ASSERT_TRUE(region) << played.output;
     EXPECT_EQ(region->width, 96u);

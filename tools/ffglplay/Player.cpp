@@ -74,11 +74,22 @@ struct Problem {
 
 // The output being recorded: the encoder path of ffglrender.
 struct Recording {
+    // Throws ToolError when path is the input, which the recording must not replace.
     Recording(const fs::path& path, const ffglrender::VideoContainer& container,
-              ffglrender::FrameRate rate, std::optional<ffglrender::AudioTrack> audio)
-        : guard(true), path(path),
+              ffglrender::FrameRate rate, std::optional<ffglrender::AudioTrack> audio,
+              const std::string& input)
+        : guard(ProtectedInput(input)), path(path),
           sink(path, container, ffglrender::VideoEncoding{rate, std::nullopt, {}},
-               std::move(audio), guard) {}
+               std::move(audio), guard) {
+        guard.Check(path);
+    }
+
+    static ffglrender::OutputGuard ProtectedInput(const std::string& input) {
+        // The user named the file: an existing one is replaced, unless it is the input.
+        ffglrender::OutputGuard guard(true);
+        guard.ProtectInput(input);
+        return guard;
+    }
 
     ffglrender::OutputGuard guard;
     fs::path path;
@@ -342,7 +353,7 @@ void Player::RenderFrame(double now) {
     const bool moved = fitted.width != outputRectangle.width ||
                        fitted.height != outputRectangle.height || fitted.x != outputRectangle.x ||
                        fitted.y != outputRectangle.y;
-    if (!recording && (moved || !announcedOutput)) {
+    if ((!recording && moved) || !announcedOutput) {
         outputRectangle = fitted;
         if (host)
             host->Resize(fitted.width, fitted.height);
@@ -387,8 +398,6 @@ void Player::CheckFindings() {
         if (violations <= 10)
             std::cerr << "ffglplay: GL state check: " << finding << std::endl;
     }
-    // Every message stays in the log until cleared; the checks have read what they need.
-    window.DebugMessages().Clear();
 }
 
 void Player::ToggleRecording() {
@@ -410,7 +419,8 @@ void Player::ToggleRecording() {
         const bool realSpeed = speed == 1.0f || options.lockstep;
         recording.emplace(path, *container, RateOf(source ? source->FramesPerSecond() : 30.0),
                           source && realSpeed ? source->AudioFrom(source->Position())
-                                              : std::nullopt);
+                                              : std::nullopt,
+                          source ? source->Name() : std::string());
         outputProblem = {};
         Say("recording: " + path.string());
     } catch (const ToolError& error) {
@@ -722,8 +732,12 @@ int Player::Run() {
     while (!window.ShouldClose()) {
         const double waitFor = options.lockstep ? 0.0 : nextTick - Now();
         window.WaitEvents(waitFor);
-        for (const fs::path& dropped : window.TakeDroppedFiles())
-            OpenSource(dropped.string());
+        for (const fs::path& dropped : window.TakeDroppedFiles()) {
+            if (dropped.extension() == ".so")
+                LoadPlugin(dropped.string());
+            else
+                OpenSource(dropped.string());
+        }
         const double now = Now();
         const bool tick = options.lockstep || now >= nextTick;
         if (tick) {
@@ -738,6 +752,8 @@ int Player::Run() {
                 ++lockstepFrames;
         }
         DrawFrame();
+        // Every message stays in the log until cleared; the checks have read what they need.
+        window.DebugMessages().Clear();
         if (tick) {
             ++ticks;
             if (options.frames && ticks >= *options.frames)
