@@ -22,8 +22,8 @@ TEST(FitAspectTest, FillsOneSideAndCentresTheOther) {
         {100, 100, 1, 1000, {49, 0, 1, 100}},   // never narrower than a pixel
     };
     for (const Case& test : cases) {
-        const ViewRectangle fitted = FitAspect(test.windowWidth, test.windowHeight,
-                                               test.pictureWidth, test.pictureHeight);
+        const ViewRectangle fitted =
+            FitAspect(test.windowWidth, test.windowHeight, test.pictureWidth, test.pictureHeight);
         SCOPED_TRACE(std::to_string(test.windowWidth) + "x" + std::to_string(test.windowHeight));
         EXPECT_EQ(fitted.x, test.expected.x);
         EXPECT_EQ(fitted.y, test.expected.y);

@@ -25,9 +25,9 @@ using toolsupport::RunChild;
 class VirtualDisplay {
 public:
     VirtualDisplay()
-        : server(ChildProcess::Start({"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24",
-                                      "-nolisten", "tcp"},
-                                     ChildProcess::Input::Null, ChildProcess::Output::Pipe)) {
+        : server(ChildProcess::Start(
+              {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+              ChildProcess::Input::Null, ChildProcess::Output::Pipe)) {
         const std::optional<std::string> number = server.ReadLine();
         if (number && !number->empty())
             name = ":" + *number;
@@ -56,10 +56,9 @@ std::optional<Region> OutputRegion(const std::string& output) {
     static const std::regex line(R"(output: (\d+) (\d+) (\d+) (\d+))");
     if (!std::regex_search(output, match, line))
         return std::nullopt;
-    return Region{static_cast<uint32_t>(std::stoul(match[1])),
-                  static_cast<uint32_t>(std::stoul(match[2])),
-                  static_cast<uint32_t>(std::stoul(match[3])),
-                  static_cast<uint32_t>(std::stoul(match[4]))};
+    return Region{
+        static_cast<uint32_t>(std::stoul(match[1])), static_cast<uint32_t>(std::stoul(match[2])),
+        static_cast<uint32_t>(std::stoul(match[3])), static_cast<uint32_t>(std::stoul(match[4]))};
 }
 
 // The region of a window picture (rows from the bottom) given from the top left.
@@ -147,25 +146,24 @@ TEST_F(FfglplayTest, PlaysAClipAsFfglrenderRendersItAndQuits) {
     const ChildRun rendered = Run({"-q", "--frames", "30", Work("clip.mp4"), Work("frames/")});
     ASSERT_EQ(rendered.exitStatus, 0) << rendered.errors;
     // One 8-bit step for the driver's rounding, as the GL tests allow.
-    EXPECT_TRUE(testsupport::ImagesMatch(
-        Crop(headless::ReadPng(Work("window.png")), *region),
-        headless::ReadPng(Work("frames/clip_0030.png")), {1, 0.05}, "ffglplay-frame-30"));
+    EXPECT_TRUE(testsupport::ImagesMatch(Crop(headless::ReadPng(Work("window.png")), *region),
+                                         headless::ReadPng(Work("frames/clip_0030.png")), {1, 0.05},
+                                         "ffglplay-frame-30"));
 }
 
 TEST_F(FfglplayTest, KeysPauseAndStepTheClip) {
     MakeClip({"-frames:v", "40"});
     // Real time at the clip's 10 frames per second; --frames ends a player that the keys miss.
-    ChildProcess player = Start({"--hide-panel", "--size", "160x120", "--frames", "300",
-                                 "--plugin", testPlugins + "/KorvoTestProbe.so", Work("clip.mp4")});
+    ChildProcess player = Start({"--hide-panel", "--size", "160x120", "--frames", "300", "--plugin",
+                                 testPlugins + "/KorvoTestProbe.so", Work("clip.mp4")});
     ASSERT_EQ(LineStarting(player, "ready"), "ready");
     FocusPlayer();
     Drive({"key", "space"});
     const std::string paused = LineStarting(player, "paused at frame ");
     ASSERT_FALSE(paused.empty());
     const int frame = std::stoi(paused.substr(std::string("paused at frame ").size()));
-    for (const auto& [key, expected] :
-         std::vector<std::pair<std::string, int>>{{"Right", frame + 1}, {"Right", frame + 2},
-                                                  {"Left", frame + 1}}) {
+    for (const auto& [key, expected] : std::vector<std::pair<std::string, int>>{
+             {"Right", frame + 1}, {"Right", frame + 2}, {"Left", frame + 1}}) {
         Drive({"key", key});
         const std::string line = LineStarting(player, "frame ");
         ASSERT_FALSE(line.empty()) << key;
@@ -181,15 +179,16 @@ TEST_F(FfglplayTest, DraggingASliderChangesThePictureAndThePreset) {
                                     "testsrc=size=128x96", "-frames:v", "1", Work("still.png")});
     ASSERT_EQ(made.exitStatus, 0) << made.errors;
     const std::vector<std::string> common{"--lockstep", "--size", "640x360", Work("still.png")};
-    std::vector<std::string> untouched{"--frames", "3", "--screenshot", Work("before.png"),
-                                       "--save-preset", Work("before.json")};
+    std::vector<std::string> untouched{
+        "--frames", "3", "--screenshot", Work("before.png"), "--save-preset", Work("before.json")};
     untouched.insert(untouched.end(), common.begin(), common.end());
     const ChildRun first = Play(untouched);
     ASSERT_EQ(first.exitStatus, 0) << first.errors;
 
     // --frames ends a player that the mouse misses.
-    std::vector<std::string> dragged{"--print-widgets", "--frames", "600", "--screenshot",
-                                     Work("after.png"), "--save-preset", Work("after.json")};
+    std::vector<std::string> dragged{"--print-widgets", "--frames",        "600",
+                                     "--screenshot",    Work("after.png"), "--save-preset",
+                                     Work("after.json")};
     dragged.insert(dragged.end(), common.begin(), common.end());
     ChildProcess player = Start(dragged);
     const std::string widget = LineStarting(player, "widget: Lines ");
@@ -200,9 +199,28 @@ TEST_F(FfglplayTest, DraggingASliderChangesThePictureAndThePreset) {
     FocusPlayer();
     // From the handle's middle to the slider's left end: Lines goes to its low end.
     const std::string middleY = std::to_string(y + height / 2);
-    Drive({"search", "--name", "^ffglplay$", "mousemove", "--window", "%1",
-           std::to_string(x + width / 2), middleY, "mousedown", "1", "mousemove", "--window", "%1",
-           std::to_string(x + 1), middleY, "sleep", "0.5", "mouseup", "1", "sleep", "0.5", "key",
+    Drive({"search",
+           "--name",
+           "^ffglplay$",
+           "mousemove",
+           "--window",
+           "%1",
+           std::to_string(x + width / 2),
+           middleY,
+           "mousedown",
+           "1",
+           "mousemove",
+           "--window",
+           "%1",
+           std::to_string(x + 1),
+           middleY,
+           "sleep",
+           "0.5",
+           "mouseup",
+           "1",
+           "sleep",
+           "0.5",
+           "key",
            "Escape"});
     player.ReadAll();
     EXPECT_EQ(player.Finish(), 0) << player.Errors();
@@ -236,20 +254,28 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
     };
     const std::string probe = testPlugins + "/KorvoTestProbe.so";
     const std::vector<Case> cases{
-        {"broken plugin", {"--plugin", testPlugins + "/KorvoTestNoEntry.so", Work("clip.mp4")},
-         4, "KorvoTestNoEntry.so", {}},
+        {"broken plugin",
+         {"--plugin", testPlugins + "/KorvoTestNoEntry.so", Work("clip.mp4")},
+         4,
+         "KorvoTestNoEntry.so",
+         {}},
         {"plugin refusing an instance",
-         {"--plugin", testPlugins + "/KorvoTestRefusing.so", Work("clip.mp4")}, 4,
-         "refused FF_INSTANTIATE_GL", {}},
-        {"plugin failing its frames", {"--plugin", probe, Work("clip.mp4")}, 1,
-         "the plugin failed to render a frame", {{testplugin::ThrowInVariable, "ProcessOpenGL"}}},
+         {"--plugin", testPlugins + "/KorvoTestRefusing.so", Work("clip.mp4")},
+         4,
+         "refused FF_INSTANTIATE_GL",
+         {}},
+        {"plugin failing its frames",
+         {"--plugin", probe, Work("clip.mp4")},
+         1,
+         "the plugin failed to render a frame",
+         {{testplugin::ThrowInVariable, "ProcessOpenGL"}}},
         {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file", {}},
         {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it", {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.label);
-        std::vector<std::string> arguments{"--frames", "2", "--size", "480x270", "--screenshot",
-                                           Work("window.png")};
+        std::vector<std::string> arguments{
+            "--frames", "2", "--size", "480x270", "--screenshot", Work("window.png")};
         arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
         const ChildRun played = Play(arguments, test.environment);
         EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
@@ -263,11 +289,10 @@ TEST_F(FfglplayTest, StateCheckCatchesAPluginThatLeavesBlendingOn) {
     MakeClip({"-frames:v", "5"});
     for (const bool leak : {false, true}) {
         SCOPED_TRACE(leak ? "leaks" : "keeps the state");
-        const ChildRun played =
-            Play({"--check", "--frames", "3", "--size", "320x240", "--plugin",
-                  testPlugins + "/KorvoTestProbe.so", "--set",
-                  std::string("Leak_Blend=") + (leak ? "on" : "off"), "--screenshot",
-                  Work("window.png"), Work("clip.mp4")});
+        const ChildRun played = Play({"--check", "--frames", "3", "--size", "320x240", "--plugin",
+                                      testPlugins + "/KorvoTestProbe.so", "--set",
+                                      std::string("Leak_Blend=") + (leak ? "on" : "off"),
+                                      "--screenshot", Work("window.png"), Work("clip.mp4")});
         EXPECT_EQ(played.exitStatus, leak ? 1 : 0) << played.errors;
         EXPECT_EQ(played.errors.find("blend: off -> on") != std::string::npos, leak)
             << played.errors;

@@ -19,7 +19,8 @@ EffectHost::EffectHost(const std::filesystem::path& pluginPath, uint32_t width, 
     // A failure from here on leaves GL objects that only Close releases: the destructor does not
     // run for an object whose constructor threw.
     try {
-        session.emplace(headless::PluginSession::Instantiate(effect->library, {0, 0, width, height}));
+        session.emplace(
+            headless::PluginSession::Instantiate(effect->library, {0, 0, width, height}));
         target = headless::HostFramebuffer::Create(width, height);
         input = headless::InputTexture::Create(headless::Image(width, height));
         catalogue = toolsupport::ReadParameterCatalogue(effect->library, *session);
@@ -91,8 +92,7 @@ FFResult EffectHost::Render(double seconds, const BeatInfoStruct& beat) {
     const FFResult result = session->ProcessFrame({&input}, target);
     gpuTimer.End();
     cpuMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 

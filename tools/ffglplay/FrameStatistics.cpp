@@ -16,8 +16,7 @@ double FrameStatistics::FramesPerSecond() const {
         return 0.0;
     const double newest = frames.back().end;
     size_t count = 0;
-    for (auto frame = frames.rbegin(); frame != frames.rend() && frame->end > newest - 1.0;
-         ++frame)
+    for (auto frame = frames.rbegin(); frame != frames.rend() && frame->end > newest - 1.0; ++frame)
         ++count;
     return static_cast<double>(count);
 }

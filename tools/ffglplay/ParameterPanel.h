@@ -8,8 +8,8 @@
 #include "EffectHost.h"
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ffglplay {

@@ -79,8 +79,8 @@ struct Recording {
               ffglrender::FrameRate rate, std::optional<ffglrender::AudioTrack> audio,
               const std::string& input)
         : guard(ProtectedInput(input)), path(path),
-          sink(path, container, ffglrender::VideoEncoding{rate, std::nullopt, {}},
-               std::move(audio), guard) {
+          sink(path, container, ffglrender::VideoEncoding{rate, std::nullopt, {}}, std::move(audio),
+               guard) {
         guard.Check(path);
     }
 
@@ -229,9 +229,9 @@ void Player::ApplyStartSettings() {
     std::vector<toolsupport::ParameterSetting> settings;
     try {
         if (!options.presetFile.empty())
-            settings = ffglrender::PresetSettings(ffglrender::ReadPreset(options.presetFile),
-                                                  options.presetFile, host->Info(),
-                                                  host->Catalogue());
+            settings =
+                ffglrender::PresetSettings(ffglrender::ReadPreset(options.presetFile),
+                                           options.presetFile, host->Info(), host->Catalogue());
         for (const std::string& assignment : options.assignments)
             settings.push_back(toolsupport::ResolveAssignment(host->Catalogue(), assignment));
     } catch (const toolsupport::SettingError& error) {
@@ -248,9 +248,8 @@ void Player::OpenSource(const std::string& input) {
     if (recording)
         StopRecording();
     try {
-        std::unique_ptr<LiveSource> opened = OpenLiveSource(input, [this](const std::string& m) {
-            Report(sourceProblem, ExitCode::Success, m);
-        });
+        std::unique_ptr<LiveSource> opened = OpenLiveSource(
+            input, [this](const std::string& m) { Report(sourceProblem, ExitCode::Success, m); });
         source = std::move(opened);
         sourceProblem = {};
         havePicture = false;
@@ -413,9 +412,9 @@ void Player::ToggleRecording() {
     const ffglrender::VideoContainer* container = ffglrender::FindVideoContainer(path);
     try {
         if (container == nullptr)
-            throw ToolError(ExitCode::BadCommandLine,
-                            path.string() + ": not a video type; use one of " +
-                                ffglrender::VideoExtensionList());
+            throw ToolError(ExitCode::BadCommandLine, path.string() +
+                                                          ": not a video type; use one of " +
+                                                          ffglrender::VideoExtensionList());
         const bool realSpeed = speed == 1.0f || options.lockstep;
         recording.emplace(path, *container, RateOf(source ? source->FramesPerSecond() : 30.0),
                           source && realSpeed ? source->AudioFrom(source->Position())
@@ -435,8 +434,8 @@ void Player::StopRecording() {
         if (frames > 0)
             recording->sink.Commit();
         recording.reset();
-        Say("recorded " + std::to_string(frames) + " frames: " +
-            (frames > 0 ? path.string() : "nothing written"));
+        Say("recorded " + std::to_string(frames) +
+            " frames: " + (frames > 0 ? path.string() : "nothing written"));
     } catch (const ToolError& error) {
         recording.reset();
         Report(outputProblem, ExitCode::RenderFailed, error.what());
@@ -460,8 +459,7 @@ void Player::SavePreset(const std::string& path) {
         return;
     try {
         const std::string text = ffglrender::PresetText(
-            host->Info(), host->Catalogue(),
-            [this](uint32_t index) { return host->Value(index); },
+            host->Info(), host->Catalogue(), [this](uint32_t index) { return host->Value(index); },
             [this](uint32_t index) { return host->Text(index); });
         WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()));
         Say("preset saved: " + path);
@@ -573,9 +571,8 @@ void Player::DrawPanel() {
     ImGui::SetNextWindowBgAlpha(0.85f);
     // Kept behind the banner.
     ImGui::Begin("ffglplay", nullptr,
-                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoTitleBar |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus);
+                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PushItemWidth(panelWidth * 0.55f);
     if (ImGui::CollapsingHeader("Source", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::TextWrapped("%s", source ? source->Name().c_str() : "none");
@@ -644,13 +641,13 @@ void Player::DrawPanel() {
                          "frame ms, 5 s", 0.0f, FLT_MAX, ImVec2(-1.0f, 50.0f));
         if (host) {
             ImGui::Text("plugin: CPU %.2f ms, GPU %s", host->LastCpuMilliseconds(),
-                        gpuMilliseconds ? (std::to_string(*gpuMilliseconds).substr(0, 5) + " ms").c_str()
-                                        : "-");
+                        gpuMilliseconds
+                            ? (std::to_string(*gpuMilliseconds).substr(0, 5) + " ms").c_str()
+                            : "-");
         }
         ImGui::Text("longest frame since last change: %.1f ms", statistics.LongestSinceChange());
-        ImGui::Text("GL state check: %s", options.check
-                                              ? (violations == 0 ? "clean" : "VIOLATIONS")
-                                              : "off (--check)");
+        ImGui::Text("GL state check: %s",
+                    options.check ? (violations == 0 ? "clean" : "VIOLATIONS") : "off (--check)");
     }
     if (ImGui::CollapsingHeader("Record", ImGuiTreeNodeFlags_DefaultOpen)) {
         if (ImGui::Button(recording ? "Stop (R)" : "Record (R)"))
@@ -674,9 +671,8 @@ void Player::DrawBanners() {
                                     " violation(s); first: " + firstViolation);
     for (const Problem* problem : {&pluginProblem, &sourceProblem, &renderProblem, &outputProblem})
         if (!problem->message.empty())
-            lines.emplace_back(problem->code == ExitCode::Success
-                                   ? ImVec4(0.55f, 0.4f, 0.0f, 0.95f)
-                                   : red,
+            lines.emplace_back(problem->code == ExitCode::Success ? ImVec4(0.55f, 0.4f, 0.0f, 0.95f)
+                                                                  : red,
                                problem->message);
     if (lines.empty())
         return;

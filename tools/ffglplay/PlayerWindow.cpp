@@ -141,8 +141,7 @@ headless::Image PlayerWindow::ReadWindow() const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, static_cast<GLsizei>(picture.Width()),
-                 static_cast<GLsizei>(picture.Height()), GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.Data());
+                 static_cast<GLsizei>(picture.Height()), GL_RGBA, GL_UNSIGNED_BYTE, picture.Data());
     glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
     return picture;
 }

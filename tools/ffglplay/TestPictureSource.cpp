@@ -16,8 +16,9 @@ constexpr uint32_t drift = 2;
 } // namespace
 
 TestPictureSource::TestPictureSource()
-    : pattern(toolsupport::Unpremultiplied(
-          toolsupport::MakeTestPattern(patternWidth, patternHeight))) {}
+    : pattern(
+          toolsupport::Unpremultiplied(toolsupport::MakeTestPattern(patternWidth, patternHeight))) {
+}
 
 headless::Image TestPictureSource::Next() {
     headless::Image frame(patternWidth, patternHeight);

@@ -77,8 +77,8 @@ ParameterSchedule BuildSchedule(const RenderOptions& options, const EffectRender
     try {
         if (!options.presetFile.empty()) {
             for (toolsupport::ParameterSetting& setting :
-                 PresetSettings(ReadPreset(options.presetFile), options.presetFile,
-                                renderer.Info(), renderer.Catalogue()))
+                 PresetSettings(ReadPreset(options.presetFile), options.presetFile, renderer.Info(),
+                                renderer.Catalogue()))
                 schedule.Preset(std::move(setting));
         }
         for (const std::string& assignment : options.assignments)

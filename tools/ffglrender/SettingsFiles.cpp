@@ -167,13 +167,14 @@ Preset ReadPreset(const std::filesystem::path& path) {
     return result;
 }
 
-std::vector<toolsupport::ParameterSetting> PresetSettings(
-    const Preset& preset, const std::filesystem::path& path, const toolsupport::PluginInfo& info,
-    const toolsupport::ParameterCatalogue& catalogue) {
+std::vector<toolsupport::ParameterSetting>
+PresetSettings(const Preset& preset, const std::filesystem::path& path,
+               const toolsupport::PluginInfo& info,
+               const toolsupport::ParameterCatalogue& catalogue) {
     if (!preset.identifier.empty() && preset.identifier != info.identifier)
-        throw ToolError(ExitCode::BadCommandLine,
-                        path.string() + " is a preset for the plugin " + preset.identifier +
-                            ", not " + info.identifier + " (" + info.name + ")");
+        throw ToolError(ExitCode::BadCommandLine, path.string() + " is a preset for the plugin " +
+                                                      preset.identifier + ", not " +
+                                                      info.identifier + " (" + info.name + ")");
     std::vector<toolsupport::ParameterSetting> settings;
     for (const auto& [name, value] : preset.values) {
         try {
@@ -193,9 +194,8 @@ std::string PresetText(const toolsupport::PluginInfo& info,
         if (parameter.type == FF_TYPE_BUFFER || parameter.type == FF_TYPE_EVENT)
             continue;
         const bool isText = IsTextParamType(parameter.type);
-        values[parameter.name] =
-            ValueJson(parameter, isText ? 0.0f : value(parameter.index),
-                      isText ? text(parameter.index) : std::string());
+        values[parameter.name] = ValueJson(parameter, isText ? 0.0f : value(parameter.index),
+                                           isText ? text(parameter.index) : std::string());
     }
     nlohmann::ordered_json preset;
     preset["plugin"] = info.name;

@@ -36,9 +36,10 @@ Preset ReadPreset(const std::filesystem::path& path);
 
 // The preset's settings resolved for this plugin, in file order. Throws ToolError (bad command
 // line) naming the file when the preset is for another plugin or a setting does not fit.
-std::vector<toolsupport::ParameterSetting> PresetSettings(
-    const Preset& preset, const std::filesystem::path& path, const toolsupport::PluginInfo& info,
-    const toolsupport::ParameterCatalogue& catalogue);
+std::vector<toolsupport::ParameterSetting>
+PresetSettings(const Preset& preset, const std::filesystem::path& path,
+               const toolsupport::PluginInfo& info,
+               const toolsupport::ParameterCatalogue& catalogue);
 
 // What the instance holds for a parameter, by host index: its value, or its text for text and
 // file parameters.
