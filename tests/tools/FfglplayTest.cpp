@@ -35,7 +35,15 @@ public:
 
     const std::string& Name() const { return name; }
     toolsupport::EnvironmentChanges Environment() const {
-        return {{"DISPLAY", name}, {"MESA_SHADER_CACHE_DISABLE", "true"}};
+        return {{"DISPLAY", name},
+                {"MESA_SHADER_CACHE_DISABLE", "true"},
+#ifdef KORVO_PLAYER_WITHOUT_LEAK_CHECK
+                // A GLX window and context leave about 100 bytes that X11 and Mesa allocate
+                // without frame pointers, so no suppression can name their library; memory
+                // errors and undefined behaviour are still caught.
+                {"ASAN_OPTIONS", "detect_leaks=0:check_initialization_order=1:strict_init_order=1"}
+#endif
+        };
     }
 
 private:
