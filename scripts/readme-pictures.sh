@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the pictures README shows, with the renderer of an existing build (run scripts/main.sh
-# first). Grain follows the plugin's clock, which ffglrender runs on the host time, so every run
-# gives the same pictures.
+# Renders the pictures README shows, with the renderer and the player of an existing build (run
+# scripts/main.sh and scripts/setup.sh ffglplay first). Grain follows the plugin's clock, which
+# ffglrender runs on the host time, so every run gives the same pictures.
 #
 #   bash scripts/readme-pictures.sh            renders every picture into docs/images
 #   bash scripts/readme-pictures.sh --check    renders the still pictures into a scratch folder
@@ -90,3 +90,13 @@ ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.
 "${render[@]}" --frames 17 media/cockatoo-640x360.mp4 "$work/defaults_%03d.png"
 ffmpeg -v error -y -i "$work/defaults_009.png" -i "$work/defaults_013.png" \
     -i "$work/defaults_017.png" -filter_complex hstack=3 "$out/cockatoo-defaults.png"
+
+# The player with its panel open, on a virtual X display of its own (needs ffglplay built:
+# scripts/setup.sh ffglplay).
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -screen 0 1280x800x24 -nolisten tcp &
+xvfb=$!
+trap 'kill "$xvfb"; rm -rf "$work"' EXIT
+read -r -u "$display_pipe" display
+DISPLAY=":$display" build/tools/ffglplay/ffglplay --lockstep --size 1100x560 --frames 60 \
+    --set Lines=90 --screenshot "$out/ffglplay-panel.png" media/cockatoo-640x360.mp4 >/dev/null

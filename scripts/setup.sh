@@ -16,6 +16,7 @@ packages=(
     libpng-dev libturbojpeg0-dev libwebp-dev libstb-dev nlohmann-json3-dev libcli11-dev
     libfontconfig-dev fonts-dejavu-core
     ffmpeg
+    libglfw3-dev libimgui-dev xvfb xdotool
 )
 
 install_packages "${packages[@]}"

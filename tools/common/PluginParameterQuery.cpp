@@ -83,4 +83,14 @@ ParameterCatalogue ReadParameterCatalogue(const headless::PluginLibrary& library
     return ParameterCatalogue(std::move(parameters));
 }
 
+float CurrentValue(headless::PluginSession& session, uint32_t index) {
+    return FloatFromAnswer(session.Call(FF_GET_PARAMETER, index));
+}
+
+std::string CurrentText(headless::PluginSession& session, uint32_t index) {
+    const FFAnswer answer = session.Call(FF_GET_PARAMETER, index);
+    const char* text = PointerFromAnswer<const char>(answer);
+    return answer == FF_FAIL || text == nullptr ? std::string() : std::string(text);
+}
+
 } // namespace toolsupport

@@ -3,6 +3,9 @@
 
 #include "ParameterCatalogue.h"
 
+#include <cstdint>
+#include <string>
+
 namespace headless {
 class PluginLibrary;
 class PluginSession;
@@ -15,5 +18,10 @@ namespace toolsupport {
 // current. An answer the plugin refuses leaves the field at its ParameterInfo default.
 ParameterCatalogue ReadParameterCatalogue(const headless::PluginLibrary& library,
                                           headless::PluginSession& session);
+
+// What the instance holds now (FF_GET_PARAMETER): a number, or for text and file parameters a
+// text (empty when the plugin answers none).
+float CurrentValue(headless::PluginSession& session, uint32_t index);
+std::string CurrentText(headless::PluginSession& session, uint32_t index);
 
 } // namespace toolsupport

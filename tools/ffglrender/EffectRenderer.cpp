@@ -2,6 +2,7 @@
 
 #include "AlphaConversion.h"
 #include "CallEncoding.h"
+#include "EffectLibrary.h"
 #include "PluginParameterQuery.h"
 #include "ToolError.h"
 
@@ -18,30 +19,9 @@ namespace {
 
 EffectRenderer::EffectRenderer(const std::filesystem::path& pluginPath, uint32_t width,
                                uint32_t height) {
-    // dlopen searches the library path for a bare file name; a user means the file.
-    const std::string path = std::filesystem::absolute(pluginPath).lexically_normal().string();
-    try {
-        library.emplace(headless::PluginLibrary::Open(path));
-    } catch (const std::runtime_error& error) {
-        FailPlugin(std::string("cannot load the plugin: ") + error.what());
-    }
-    if (library->Call(FF_INITIALISE_V2) != FF_SUCCESS)
-        FailPlugin(path + ": FF_INITIALISE_V2 failed");
-    try {
-        info = toolsupport::ReadPluginInfo(*library);
-    } catch (const std::runtime_error& error) {
-        FailPlugin(error.what());
-    }
-    if (info.pluginType != FF_EFFECT)
-        FailPlugin(path + " is a " + toolsupport::PluginTypeName(info.pluginType) +
-                   " plugin; ffglrender renders effects");
-    // ffglrender hands every frame over as the one input picture.
-    const FFAnswer fewestInputs = library->Call(FF_GET_PLUGIN_CAPS, FF_CAP_MINIMUM_INPUT_FRAMES);
-    if (library->Call(FF_GET_PLUGIN_CAPS, FF_CAP_MAXIMUM_INPUT_FRAMES) == 0)
-        FailPlugin(path + " takes no input picture; ffglrender renders effects of one input");
-    if (fewestInputs != FF_FAIL && fewestInputs > 1)
-        FailPlugin(path + " needs " + std::to_string(fewestInputs) +
-                   " input pictures; ffglrender renders effects of one input");
+    EffectLibrary opened = OpenEffectLibrary(pluginPath, "ffglrender");
+    library.emplace(std::move(opened.library));
+    info = std::move(opened.info);
     try {
         context.emplace(headless::GLContext::Create());
     } catch (const std::runtime_error& error) {
@@ -95,13 +75,11 @@ void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {
 }
 
 float EffectRenderer::Value(uint32_t index) {
-    return headless::FloatFromAnswer(session->Call(FF_GET_PARAMETER, index));
+    return toolsupport::CurrentValue(*session, index);
 }
 
 std::string EffectRenderer::Text(uint32_t index) {
-    const FFAnswer answer = session->Call(FF_GET_PARAMETER, index);
-    const char* text = headless::PointerFromAnswer<const char>(answer);
-    return answer == FF_FAIL || text == nullptr ? std::string() : std::string(text);
+    return toolsupport::CurrentText(*session, index);
 }
 
 void EffectRenderer::Restart() {

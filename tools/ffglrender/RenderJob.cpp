@@ -84,17 +84,10 @@ ParameterSchedule BuildSchedule(const RenderOptions& options, const EffectRender
     ParameterSchedule schedule(renderer.Catalogue());
     try {
         if (!options.presetFile.empty()) {
-            const Preset preset = ReadPreset(options.presetFile);
-            if (!preset.identifier.empty() && preset.identifier != renderer.Info().identifier)
-                Refuse(options.presetFile + " is a preset for the plugin " + preset.identifier +
-                       ", not " + renderer.Info().identifier + " (" + renderer.Info().name + ")");
-            for (const auto& [name, value] : preset.values) {
-                try {
-                    schedule.Preset(toolsupport::ResolveSetting(renderer.Catalogue(), name, value));
-                } catch (const toolsupport::SettingError& error) {
-                    Refuse(options.presetFile + ": " + error.what());
-                }
-            }
+            for (toolsupport::ParameterSetting& setting :
+                 PresetSettings(ReadPreset(options.presetFile), options.presetFile, renderer.Info(),
+                                renderer.Catalogue()))
+                schedule.Preset(std::move(setting));
         }
         for (const std::string& assignment : options.assignments)
             schedule.Assign(assignment);
@@ -113,19 +106,10 @@ void ApplyAll(EffectRenderer& renderer, const std::vector<ParameterSetting>& set
 
 // The settings at the start of the render, as --preset reads them back.
 std::vector<uint8_t> PresetBytes(EffectRenderer& renderer) {
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const toolsupport::ParameterInfo& parameter : renderer.Catalogue().Parameters()) {
-        if (parameter.type == FF_TYPE_BUFFER || parameter.type == FF_TYPE_EVENT)
-            continue;
-        const bool text = IsTextParamType(parameter.type);
-        values[parameter.name] = ValueJson(parameter, text ? 0.0f : renderer.Value(parameter.index),
-                                           text ? renderer.Text(parameter.index) : std::string());
-    }
-    nlohmann::ordered_json preset;
-    preset["plugin"] = renderer.Info().name;
-    preset["identifier"] = renderer.Info().identifier;
-    preset["parameters"] = values;
-    const std::string text = preset.dump(2) + "\n";
+    const std::string text = PresetText(
+        renderer.Info(), renderer.Catalogue(),
+        [&renderer](uint32_t index) { return renderer.Value(index); },
+        [&renderer](uint32_t index) { return renderer.Text(index); });
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 

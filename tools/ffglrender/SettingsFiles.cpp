@@ -166,4 +166,41 @@ Preset ReadPreset(const std::filesystem::path& path) {
     return result;
 }
 
+std::vector<toolsupport::ParameterSetting>
+PresetSettings(const Preset& preset, const std::filesystem::path& path,
+               const toolsupport::PluginInfo& info,
+               const toolsupport::ParameterCatalogue& catalogue) {
+    if (!preset.identifier.empty() && preset.identifier != info.identifier)
+        throw ToolError(ExitCode::BadCommandLine, path.string() + " is a preset for the plugin " +
+                                                      preset.identifier + ", not " +
+                                                      info.identifier + " (" + info.name + ")");
+    std::vector<toolsupport::ParameterSetting> settings;
+    for (const auto& [name, value] : preset.values) {
+        try {
+            settings.push_back(toolsupport::ResolveSetting(catalogue, name, value));
+        } catch (const toolsupport::SettingError& error) {
+            Fail(path, error.what());
+        }
+    }
+    return settings;
+}
+
+std::string PresetText(const toolsupport::PluginInfo& info,
+                       const toolsupport::ParameterCatalogue& catalogue, const ValueReader& value,
+                       const TextReader& text) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const toolsupport::ParameterInfo& parameter : catalogue.Parameters()) {
+        if (parameter.type == FF_TYPE_BUFFER || parameter.type == FF_TYPE_EVENT)
+            continue;
+        const bool isText = IsTextParamType(parameter.type);
+        values[parameter.name] = ValueJson(parameter, isText ? 0.0f : value(parameter.index),
+                                           isText ? text(parameter.index) : std::string());
+    }
+    nlohmann::ordered_json preset;
+    preset["plugin"] = info.name;
+    preset["identifier"] = info.identifier;
+    preset["parameters"] = values;
+    return preset.dump(2) + "\n";
+}
+
 } // namespace ffglrender

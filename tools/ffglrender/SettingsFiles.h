@@ -2,9 +2,14 @@
 // (--preset and --save-preset, JSON).
 #pragma once
 
+#include "ParameterCatalogue.h"
 #include "ParameterSchedule.h"
+#include "ParameterSetting.h"
+#include "PluginInfo.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,5 +33,23 @@ struct Preset {
 // {"plugin": "...", "identifier": "KV30", "parameters": {"Lines": 140, "Invert": false, ...}}.
 // Throws ToolError (bad command line) naming the file.
 Preset ReadPreset(const std::filesystem::path& path);
+
+// The preset's settings resolved for this plugin, in file order. Throws ToolError (bad command
+// line) naming the file when the preset is for another plugin or a setting does not fit.
+std::vector<toolsupport::ParameterSetting>
+PresetSettings(const Preset& preset, const std::filesystem::path& path,
+               const toolsupport::PluginInfo& info,
+               const toolsupport::ParameterCatalogue& catalogue);
+
+// What the instance holds for a parameter, by host index: its value, or its text for text and
+// file parameters.
+using ValueReader = std::function<float(uint32_t)>;
+using TextReader = std::function<std::string(uint32_t)>;
+
+// The preset file ReadPreset takes back: the plugin's name and identifier and every parameter
+// but buffers and events.
+std::string PresetText(const toolsupport::PluginInfo& info,
+                       const toolsupport::ParameterCatalogue& catalogue, const ValueReader& value,
+                       const TextReader& text);
 
 } // namespace ffglrender

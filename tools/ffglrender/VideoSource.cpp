@@ -26,7 +26,8 @@ std::string Seconds(double value) {
 // something only at the beginning (x264's version, which old 4:4:4 streams need, is one).
 enum class StartBy { Seek, DecodingFromTheBeginning };
 
-ChildProcess StartDecoder(const std::filesystem::path& path, const VideoSpan& span,
+// input: the arguments that name ffmpeg's input, "-i" and the name last.
+ChildProcess StartDecoder(const std::vector<std::string>& input, const VideoSpan& span,
                           StartBy startBy) {
     // One decoding thread: a decoder's complaint then arrives before the frames after the one it
     // is about, not ahead of frames still to come.
@@ -37,8 +38,7 @@ ChildProcess StartDecoder(const std::filesystem::path& path, const VideoSpan& sp
         arguments.emplace_back("-ss");
         arguments.push_back(Seconds(*span.startSeconds));
     }
-    arguments.emplace_back("-i");
-    arguments.push_back(FfmpegFileName(path));
+    arguments.insert(arguments.end(), input.begin(), input.end());
     if (startOption && startBy == StartBy::DecodingFromTheBeginning) {
         arguments.emplace_back("-ss");
         arguments.push_back(Seconds(*span.startSeconds));
@@ -70,7 +70,13 @@ std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key
 VideoSource::VideoSource(const std::filesystem::path& path, const VideoSpan& span,
                          std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn)
     : path(path), stem(path.stem().string()), span(span), expectedFrames(expectedFrames),
-      exact(exact), warn(std::move(warn)), decoder(StartDecoder(path, span, StartBy::Seek)) {}
+      exact(exact), warn(std::move(warn)),
+      decoder(StartDecoder({"-i", FfmpegFileName(path)}, span, StartBy::Seek)) {}
+
+VideoSource::VideoSource(const std::string& inputFormat, const std::string& device,
+                         WarningSink warn)
+    : path(device), stem(path.stem().string()), exact(false), warn(std::move(warn)),
+      decoder(StartDecoder({"-f", inputFormat, "-i", device}, {}, StartBy::Seek)) {}
 
 void VideoSource::WarnAboutTheEnd() {
     const bool complained = !decoder.Errors().empty();
@@ -109,7 +115,7 @@ std::optional<SourceFrame> VideoSource::Next() {
         // The seek left the decoder without what it needed; decoding from the beginning is slower
         // but has it.
         decoder.Stop();
-        decoder = StartDecoder(path, span, StartBy::DecodingFromTheBeginning);
+        decoder = StartDecoder({"-i", FfmpegFileName(path)}, span, StartBy::DecodingFromTheBeginning);
         given = 0;
         frame = ReadFrame();
     }

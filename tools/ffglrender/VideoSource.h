@@ -27,6 +27,9 @@ public:
     // beginning of the file instead.
     VideoSource(const std::filesystem::path& path, const VideoSpan& span,
                 std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn);
+    // Frames from a capture device through one of ffmpeg's input formats ("v4l2" and
+    // "/dev/video0") for as long as the device sends them.
+    VideoSource(const std::string& inputFormat, const std::string& device, WarningSink warn);
 
     // Throws ToolError (bad file) when ffmpeg fails, sends something that is not a frame, or
     // reports a damaged frame.

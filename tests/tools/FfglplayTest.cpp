@@ -1,0 +1,312 @@
+// ffglplay run as a real process on a virtual X display (Xvfb, GLX on Mesa), driven by xdotool
+// where a user would use the keyboard and the mouse. Each test starts its own display, so that
+// tests run in parallel.
+#include "FfglrenderRun.h"
+#include "ImageComparison.h"
+#include "ImageFile.h"
+#include "TestPluginProtocol.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <optional>
+#include <regex>
+#include <thread>
+
+namespace tooltest {
+namespace {
+
+using headless::Image;
+using toolsupport::ChildProcess;
+using toolsupport::ChildRun;
+using toolsupport::RunChild;
+
+// An X server of its own: Xvfb chooses a free display number and says which.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+        : server(ChildProcess::Start(
+              {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+              ChildProcess::Input::Null, ChildProcess::Output::Pipe)) {
+        const std::optional<std::string> number = server.ReadLine();
+        if (number && !number->empty())
+            name = ":" + *number;
+    }
+
+    const std::string& Name() const { return name; }
+    toolsupport::EnvironmentChanges Environment() const {
+        return {{"DISPLAY", name},
+                {"MESA_SHADER_CACHE_DISABLE", "true"},
+#ifdef KORVO_PLAYER_WITHOUT_LEAK_CHECK
+                // A GLX window and context leave about 100 bytes that X11 and Mesa allocate
+                // without frame pointers, so no suppression can name their library; memory
+                // errors and undefined behaviour are still caught.
+                {"ASAN_OPTIONS", "detect_leaks=0:check_initialization_order=1:strict_init_order=1"}
+#endif
+        };
+    }
+
+private:
+    ChildProcess server;
+    std::string name;
+};
+
+// The output region from the player's "output: X Y W H" line (window pixels from the top left).
+struct Region {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+std::optional<Region> OutputRegion(const std::string& output) {
+    std::smatch match;
+    static const std::regex line(R"(output: (\d+) (\d+) (\d+) (\d+))");
+    if (!std::regex_search(output, match, line))
+        return std::nullopt;
+    return Region{
+        static_cast<uint32_t>(std::stoul(match[1])), static_cast<uint32_t>(std::stoul(match[2])),
+        static_cast<uint32_t>(std::stoul(match[3])), static_cast<uint32_t>(std::stoul(match[4]))};
+}
+
+// The region of a window picture (rows from the bottom) given from the top left.
+Image Crop(const Image& window, const Region& region) {
+    Image part(region.width, region.height);
+    const uint32_t bottom = window.Height() - region.y - region.height;
+    for (uint32_t y = 0; y < region.height; ++y)
+        for (uint32_t x = 0; x < region.width; ++x)
+            part.SetPixel(x, y, window.Pixel(region.x + x, bottom + y));
+    return part;
+}
+
+// Pixels of the banner's red, which only a shown problem paints.
+size_t BannerPixels(const Image& window) {
+    size_t count = 0;
+    for (uint32_t y = 0; y < window.Height(); ++y)
+        for (uint32_t x = 0; x < window.Width(); ++x) {
+            const headless::Rgba8 pixel = window.Pixel(x, y);
+            count += pixel.r > 150 && pixel.g < 40 && pixel.b < 40 ? 1 : 0;
+        }
+    return count;
+}
+
+class FfglplayTest : public FfglrenderVideoTest {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "xdotool"})
+            if (!ChildProcess::IsAvailable(program))
+                GTEST_SKIP() << program << " is not installed";
+        FfglrenderVideoTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    }
+
+    std::vector<std::string> Player(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv{FFGLPLAY_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return argv;
+    }
+    ChildRun Play(const std::vector<std::string>& arguments,
+                  const toolsupport::EnvironmentChanges& more = {}) const {
+        toolsupport::EnvironmentChanges environment = display.Environment();
+        environment.insert(environment.end(), more.begin(), more.end());
+        return RunChild(Player(arguments), ChildProcess::Output::Pipe, environment);
+    }
+    ChildProcess Start(const std::vector<std::string>& arguments) const {
+        return ChildProcess::Start(Player(arguments), ChildProcess::Input::Null,
+                                   ChildProcess::Output::Pipe, display.Environment());
+    }
+    // xdotool on this display; the player's window has the focus.
+    void Drive(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "xdotool");
+        const ChildRun run = RunChild(arguments, ChildProcess::Output::Pipe, display.Environment());
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    }
+    void FocusPlayer() const {
+        Drive({"search", "--sync", "--name", "^ffglplay$", "windowfocus", "--sync", "%1"});
+    }
+    // Output lines until one that starts with prefix (which is answered), or the end.
+    static std::string LineStarting(ChildProcess& player, const std::string& prefix) {
+        while (const std::optional<std::string> line = player.ReadLine())
+            if (line->compare(0, prefix.size(), prefix) == 0)
+                return *line;
+        return {};
+    }
+
+    VirtualDisplay display;
+};
+
+TEST_F(FfglplayTest, PlaysAClipAsFfglrenderRendersItAndQuits) {
+    // 96x72 pictures: the window shows the output one pixel per pixel.
+    MakeClip({"-frames:v", "40", "-vf", "scale=96:72"});
+    const ChildRun played =
+        Play({"--lockstep", "--hide-panel", "--size", "96x72", "--frames", "30", "--screenshot",
+              Work("window.png"), "--record", Work("recorded.mp4"), Work("clip.mp4")});
+    ASSERT_EQ(played.exitStatus, 0) << played.errors;
+    EXPECT_NE(played.output.find("played 30 frames"), std::string::npos) << played.output;
+    EXPECT_NE(Probe(Work("recorded.mp4")).find("nb_read_frames=30"), std::string::npos);
+    const std::optional<Region> region = OutputRegion(played.output);
+    ASSERT_TRUE(region) << played.output;
+    EXPECT_EQ(region->width, 96u);
+    EXPECT_EQ(region->height, 72u);
+
+    const ChildRun rendered = Run({"-q", "--frames", "30", Work("clip.mp4"), Work("frames/")});
+    ASSERT_EQ(rendered.exitStatus, 0) << rendered.errors;
+    // One 8-bit step for the driver's rounding, as the GL tests allow.
+    EXPECT_TRUE(testsupport::ImagesMatch(Crop(headless::ReadPng(Work("window.png")), *region),
+                                         headless::ReadPng(Work("frames/clip_0030.png")), {1, 0.05},
+                                         "ffglplay-frame-30"));
+}
+
+TEST_F(FfglplayTest, KeysPauseAndStepTheClip) {
+    MakeClip({"-frames:v", "40"});
+    // Real time at the clip's 10 frames per second; --frames ends a player that the keys miss.
+    ChildProcess player = Start({"--hide-panel", "--size", "160x120", "--frames", "300", "--plugin",
+                                 testPlugins + "/KorvoTestProbe.so", Work("clip.mp4")});
+    ASSERT_EQ(LineStarting(player, "ready"), "ready");
+    FocusPlayer();
+    Drive({"key", "space"});
+    const std::string paused = LineStarting(player, "paused at frame ");
+    ASSERT_FALSE(paused.empty());
+    const int frame = std::stoi(paused.substr(std::string("paused at frame ").size()));
+    for (const auto& [key, expected] : std::vector<std::pair<std::string, int>>{
+             {"Right", frame + 1}, {"Right", frame + 2}, {"Left", frame + 1}}) {
+        Drive({"key", key});
+        const std::string line = LineStarting(player, "frame ");
+        ASSERT_FALSE(line.empty()) << key;
+        EXPECT_EQ(std::stoi(line.substr(6)), expected) << key << ": " << line;
+    }
+    Drive({"key", "Escape"});
+    player.ReadAll();
+    EXPECT_EQ(player.Finish(), 0) << player.Errors();
+}
+
+TEST_F(FfglplayTest, DraggingASliderChangesThePictureAndThePreset) {
+    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "testsrc=size=128x96", "-frames:v", "1", Work("still.png")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const std::vector<std::string> common{"--lockstep", "--size", "640x360", Work("still.png")};
+    std::vector<std::string> untouched{
+        "--frames", "3", "--screenshot", Work("before.png"), "--save-preset", Work("before.json")};
+    untouched.insert(untouched.end(), common.begin(), common.end());
+    const ChildRun first = Play(untouched);
+    ASSERT_EQ(first.exitStatus, 0) << first.errors;
+
+    // --frames ends a player that the mouse misses.
+    std::vector<std::string> dragged{"--print-widgets", "--frames",        "600",
+                                     "--screenshot",    Work("after.png"), "--save-preset",
+                                     Work("after.json")};
+    dragged.insert(dragged.end(), common.begin(), common.end());
+    ChildProcess player = Start(dragged);
+    const std::string widget = LineStarting(player, "widget: Lines ");
+    ASSERT_FALSE(widget.empty());
+    std::istringstream place(widget.substr(std::string("widget: Lines ").size()));
+    int x = 0, y = 0, width = 0, height = 0;
+    place >> x >> y >> width >> height;
+    FocusPlayer();
+    // From the handle's middle to the slider's left end: Lines goes to its low end.
+    const std::string middleY = std::to_string(y + height / 2);
+    Drive({"search",
+           "--name",
+           "^ffglplay$",
+           "mousemove",
+           "--window",
+           "%1",
+           std::to_string(x + width / 2),
+           middleY,
+           "mousedown",
+           "1",
+           "mousemove",
+           "--window",
+           "%1",
+           std::to_string(x + 1),
+           middleY,
+           "sleep",
+           "0.5",
+           "mouseup",
+           "1",
+           "sleep",
+           "0.5",
+           "key",
+           "Escape"});
+    player.ReadAll();
+    EXPECT_EQ(player.Finish(), 0) << player.Errors();
+
+    const nlohmann::json before = nlohmann::json::parse(FileBytes(Work("before.json")));
+    const nlohmann::json after = nlohmann::json::parse(FileBytes(Work("after.json")));
+    EXPECT_EQ(before["parameters"]["Lines"], 140);
+    EXPECT_LT(after["parameters"]["Lines"].get<double>(), 60.0) << after.dump();
+    // Right of the panel, where the output shows.
+    const Region picture{400, 40, 200, 280};
+    EXPECT_GT(DifferingPixels(Crop(headless::ReadPng(Work("before.png")), picture),
+                              Crop(headless::ReadPng(Work("after.png")), picture)),
+              1000u);
+    // The look goes to ffglrender through the preset as it is.
+    const ChildRun carried =
+        Run({"--preset", Work("after.json"), "--save-preset", Work("carried.json")});
+    ASSERT_EQ(carried.exitStatus, 0) << carried.errors;
+    EXPECT_EQ(FileBytes(Work("carried.json")), FileBytes(Work("after.json")));
+}
+
+// What cannot be used is said in the window and on the terminal; the player keeps drawing.
+TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
+    WriteText(Work("notes.mp4"), "not a video\n");
+    MakeClip({"-frames:v", "5"});
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        int exitStatus;
+        const char* message;
+        toolsupport::EnvironmentChanges environment;
+    };
+    const std::string probe = testPlugins + "/KorvoTestProbe.so";
+    const std::vector<Case> cases{
+        {"broken plugin",
+         {"--plugin", testPlugins + "/KorvoTestNoEntry.so", Work("clip.mp4")},
+         4,
+         "KorvoTestNoEntry.so",
+         {}},
+        {"plugin refusing an instance",
+         {"--plugin", testPlugins + "/KorvoTestRefusing.so", Work("clip.mp4")},
+         4,
+         "refused FF_INSTANTIATE_GL",
+         {}},
+        {"plugin failing its frames",
+         {"--plugin", probe, Work("clip.mp4")},
+         1,
+         "the plugin failed to render a frame",
+         {{testplugin::ThrowInVariable, "ProcessOpenGL"}}},
+        {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file", {}},
+        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        std::vector<std::string> arguments{
+            "--frames", "2", "--size", "480x270", "--screenshot", Work("window.png")};
+        arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+        const ChildRun played = Play(arguments, test.environment);
+        EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
+        EXPECT_NE(played.errors.find(test.message), std::string::npos) << played.errors;
+        EXPECT_NE(played.output.find("played 2 frames"), std::string::npos) << played.output;
+        EXPECT_GT(BannerPixels(headless::ReadPng(Work("window.png"))), 500u);
+    }
+}
+
+TEST_F(FfglplayTest, StateCheckCatchesAPluginThatLeavesBlendingOn) {
+    MakeClip({"-frames:v", "5"});
+    for (const bool leak : {false, true}) {
+        SCOPED_TRACE(leak ? "leaks" : "keeps the state");
+        const ChildRun played = Play({"--check", "--frames", "3", "--size", "320x240", "--plugin",
+                                      testPlugins + "/KorvoTestProbe.so", "--set",
+                                      std::string("Leak_Blend=") + (leak ? "on" : "off"),
+                                      "--screenshot", Work("window.png"), Work("clip.mp4")});
+        EXPECT_EQ(played.exitStatus, leak ? 1 : 0) << played.errors;
+        EXPECT_EQ(played.errors.find("blend: off -> on") != std::string::npos, leak)
+            << played.errors;
+        EXPECT_EQ(BannerPixels(headless::ReadPng(Work("window.png"))) > 500u, leak);
+    }
+}
+
+} // namespace
+} // namespace tooltest

@@ -1,0 +1,39 @@
+// A video file decoded by ffmpeg (the path ffglrender reads video through), started again at its
+// end and at every seek.
+#pragma once
+
+#include "LiveSource.h"
+#include "VideoProbe.h"
+#include "VideoSource.h"
+
+#include <filesystem>
+
+namespace ffglplay {
+
+class LoopingVideoSource : public LiveSource {
+public:
+    // Throws ffglrender::ToolError (bad file) when ffprobe finds no video in the file.
+    LoopingVideoSource(std::filesystem::path path, ffglrender::WarningSink warn);
+
+    std::string Name() const override { return path.string(); }
+    double FramesPerSecond() const override { return framesPerSecond; }
+    headless::Image Next() override;
+    double Position() const override;
+    std::optional<double> Duration() const override { return facts.durationSeconds; }
+    void Seek(double seconds) override;
+    std::optional<ffglrender::AudioTrack> AudioFrom(double seconds) const override;
+
+private:
+    void StartAt(double seconds);
+
+    std::filesystem::path path;
+    ffglrender::WarningSink warn;
+    ffglrender::VideoFacts facts;
+    double framesPerSecond = 30.0;
+    std::optional<ffglrender::VideoSource> decoder;
+    double startSeconds = 0.0;
+    // Frames given since the decoder started.
+    uint64_t given = 0;
+};
+
+} // namespace ffglplay

@@ -1,0 +1,142 @@
+#include "PlayOptions.h"
+
+#include "CommandLineParsing.h"
+#include "NumberText.h"
+#include "ToolError.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ffglplay {
+namespace {
+
+using ffglrender::ExitCode;
+using ffglrender::ToolError;
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw ToolError(ExitCode::BadCommandLine, message + " (--help shows the usage)");
+}
+
+template <typename Number>
+Number PositiveNumber(const std::string& option, const std::string& text, Number largest) {
+    const std::optional<Number> value = toolsupport::ParseExact<Number>(text);
+    if (!value || *value == 0 || *value > largest)
+        Fail(option + " expects a whole number from 1 to " + std::to_string(largest) + ", got \"" +
+             text + "\"");
+    return *value;
+}
+
+} // namespace
+
+PlayOptions ParsePlayCommandLine(int argc, char** argv) {
+    PlayOptions options;
+    std::optional<std::string> frames;
+    std::optional<std::string> size;
+    std::vector<std::string> files;
+    CLI::App app("ffglplay", "ffglplay");
+    app.set_help_flag();
+    const auto word = [&app](const char* names, std::string& value) {
+        app.add_option(names, value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    const auto text = [&app](const char* names, std::optional<std::string>& value) {
+        app.add_option_function<std::string>(names, [&value](const std::string& v) { value = v; })
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    app.add_flag("-h,--help", options.help);
+    app.add_flag("-V,--version", options.version);
+    app.add_flag("--check", options.check);
+    app.add_flag("--lockstep", options.lockstep);
+    app.add_flag("--hide-panel", options.hidePanel);
+    app.add_flag("--full-screen", options.fullScreen);
+    app.add_flag("--print-widgets", options.printWidgets);
+    word("-p,--plugin", options.plugin);
+    app.add_option("-s,--set", options.assignments)->allow_extra_args(false);
+    word("--preset", options.presetFile);
+    word("--save-preset", options.savePresetFile);
+    text("-n,--frames", frames);
+    word("--screenshot", options.screenshotFile);
+    word("--record", options.recordFile);
+    text("--size", size);
+    app.add_option("input", files);
+    try {
+        toolsupport::ParseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const toolsupport::CommandLineError& error) {
+        Fail(error.what());
+    }
+    if (options.help || options.version)
+        return options;
+    for (const char* option : {"--plugin", "--preset", "--save-preset", "--screenshot", "--record"})
+        if (app.count(option) > 0 && app[option]->as<std::string>().empty())
+            Fail(std::string("option ") + option + " needs a value");
+    if (frames)
+        options.frames = PositiveNumber<uint64_t>("--frames", *frames, UINT64_MAX);
+    if (size) {
+        const size_t cross = size->find('x');
+        if (cross == std::string::npos)
+            Fail("--size expects WxH such as 960x540, got \"" + *size + "\"");
+        options.width = PositiveNumber<uint32_t>("--size", size->substr(0, cross), 16384);
+        options.height = PositiveNumber<uint32_t>("--size", size->substr(cross + 1), 16384);
+    }
+    if (files.size() > 1)
+        Fail("expected at most one INPUT");
+    if (!files.empty())
+        options.input = files[0];
+    return options;
+}
+
+std::string PlayHelpText() {
+    return R"(Usage: ffglplay [OPTIONS] [INPUT]
+
+Plays a video, a picture, a camera or a test picture through an FFGL 2 effect plugin in a
+window, with a widget for every parameter. Without --plugin the Korvoi Vura effect of the
+build tree is used.
+
+INPUT is one of
+  clip.mp4                a video (.mp4 .mov .mkv .webm ...), decoded by ffmpeg, looping
+  picture.png             a PNG or JPEG picture
+  camera, camera:/dev/video2
+                          a V4L2 camera through ffmpeg (camera: /dev/video0)
+  test                    the built-in test picture, moving (also without INPUT)
+A file dropped on the window, or opened from the Source menu, replaces the input.
+
+Options
+  -p, --plugin PATH       the effect plugin (.so)
+  -s, --set NAME=VALUE    a parameter value, as ffglrender takes it (repeatable)
+  --preset FILE           parameter values from a preset file (ffglrender --save-preset)
+  --save-preset FILE      at the end, save the settings as a preset file, which
+                          ffglrender --preset renders with
+  --check                 check the GL state and GL errors of every plugin call; a
+                          violation shows a red banner and is printed
+  --lockstep              every drawn frame takes the next source frame, timed as the
+                          file times it (reproducible, as ffglrender renders)
+  -n, --frames N          quit after N drawn frames
+  --screenshot FILE       at the end, save the whole window as PNG
+  --record FILE           record the output from the first frame (.mp4 .mkv .webm ...)
+  --size WxH              the window's size (default 960x540)
+  --hide-panel            start with the panel hidden
+  --full-screen           start full screen
+  --print-widgets         print where each parameter's widget is ("widget: NAME X Y W
+                          H", window pixels from the top left) once the panel has
+                          settled
+  -h, --help              this text
+  -V, --version           the version
+
+Keys
+  Space                   pause / play
+  Right, Left             one frame forward / back (pauses)
+  Up, Down                seek 5 seconds forward / back
+  Tab                     hide / show the panel
+  F                       full screen on / off
+  S                       save the current output as PNG (ffglplay-snapshot-N.png)
+  R                       start / stop recording (ffglplay-recording-N.mp4)
+  Ctrl+Z                  undo the last parameter change
+  T                       tap tempo
+  Escape, Ctrl+Q          quit
+
+Exit status: 0 done; 1 a plugin call failed or broke the GL state (--check), or an output
+could not be written; 2 bad command line; 3 the input could not be read; 4 the plugin could
+not be loaded or the window or its GL context could not be made. The status names the last
+problem still shown when the player quits.
+)";
+}
+
+} // namespace ffglplay

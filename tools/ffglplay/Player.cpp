@@ -1,0 +1,795 @@
+#include "Player.h"
+
+#include "DefaultPlugin.h"
+#include "EffectHost.h"
+#include "FrameStatistics.h"
+#include "ImageFile.h"
+#include "LiveSource.h"
+#include "OutputGuard.h"
+#include "OutputView.h"
+#include "ParameterPanel.h"
+#include "PendingFile.h"
+#include "PictureFilesSink.h"
+#include "PlayerWindow.h"
+#include "SettingsFiles.h"
+#include "TempoClock.h"
+#include "ToolError.h"
+#include "VideoContainers.h"
+#include "VideoSink.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace ffglplay {
+namespace {
+
+namespace fs = std::filesystem;
+using ffglrender::ExitCode;
+using ffglrender::ToolError;
+
+constexpr float panelWidth = 380.0f;
+constexpr float minimumBannerWidth = 200.0f;
+constexpr uint64_t settledPanelFrames = 3;
+constexpr double seekStep = 5.0;
+// Behind by more frames than this, playback gives up catching up.
+constexpr double mostFramesBehind = 4.0;
+
+double Now() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// "name-1.ext", "name-2.ext", ...: the first that does not exist yet.
+fs::path FreshName(const std::string& stem, const std::string& extension) {
+    for (int number = 1;; ++number) {
+        fs::path candidate = stem + "-" + std::to_string(number) + extension;
+        std::error_code error;
+        if (!fs::exists(candidate, error))
+            return candidate;
+    }
+}
+
+void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    ffglrender::PendingFile file = ffglrender::PendingFile::Create(path);
+    ffglrender::WriteFile(file.TemporaryPath(), bytes);
+    file.Commit();
+}
+
+// A problem shown in the window until what it is about works again.
+struct Problem {
+    ExitCode code = ExitCode::Success;
+    std::string message;
+};
+
+// The output being recorded: the encoder path of ffglrender.
+struct Recording {
+    // Throws ToolError when path is the input, which the recording must not replace.
+    Recording(const fs::path& path, const ffglrender::VideoContainer& container,
+              ffglrender::FrameRate rate, std::optional<ffglrender::AudioTrack> audio,
+              const std::string& input)
+        : guard(ProtectedInput(input)), path(path),
+          sink(path, container, ffglrender::VideoEncoding{rate, std::nullopt, {}}, std::move(audio),
+               guard) {
+        guard.Check(path);
+    }
+
+    static ffglrender::OutputGuard ProtectedInput(const std::string& input) {
+        // The user named the file: an existing one is replaced, unless it is the input.
+        ffglrender::OutputGuard guard(true);
+        guard.ProtectInput(input);
+        return guard;
+    }
+
+    ffglrender::OutputGuard guard;
+    fs::path path;
+    ffglrender::VideoSink sink;
+    uint64_t frames = 0;
+};
+
+ffglrender::FrameRate RateOf(double framesPerSecond) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", framesPerSecond);
+    return ffglrender::FrameRate::Parse(text).value_or(ffglrender::FrameRate::PerSecond(30));
+}
+
+class Player {
+public:
+    explicit Player(const PlayOptions& options)
+        : options(options), window(options.width, options.height, options.fullScreen),
+          view(OutputView::Create()), panelShown(!options.hidePanel),
+          pluginField(options.plugin.empty() ? toolsupport::DefaultPluginPath().string()
+                                             : options.plugin),
+          sourceField(options.input), presetField(options.presetFile) {}
+
+    ~Player() {
+        // The plugin's and the view's GL objects go while the window's context is current.
+        panel.reset();
+        host.reset();
+        view.Release();
+    }
+
+    int Run();
+
+private:
+    void Report(Problem& slot, ExitCode code, const std::string& message);
+    void Say(const std::string& line) { std::cout << line << std::endl; }
+
+    void LoadPlugin(const std::string& path);
+    void ApplyStartSettings();
+    void OpenSource(const std::string& input);
+    void AdvanceSource(double now);
+    bool TakeSourceFrame();
+    void StepFrames(int frames);
+    void Seek(double seconds);
+    void TogglePause();
+    void RenderFrame(double now);
+    void CheckFindings();
+    void DrawFrame();
+    void DrawInterface();
+    void DrawMenu();
+    void DrawPanel();
+    void DrawBanners();
+    void HandleKeys();
+    void ToggleRecording();
+    void StopRecording();
+    void Snapshot();
+    void SavePreset(const std::string& path);
+    void LoadPreset(const std::string& path);
+    void SettingChanged() { statistics.MarkChange(); }
+    std::string FrameText() const;
+
+    const PlayOptions& options;
+    PlayerWindow window;
+    OutputView view;
+    std::unique_ptr<EffectHost> host;
+    std::optional<ParameterPanel> panel;
+    std::unique_ptr<LiveSource> source;
+    // The source's frame in the plugin's input now.
+    headless::Image picture;
+    bool havePicture = false;
+    uint32_t pictureWidth = 0;
+    uint32_t pictureHeight = 0;
+    ViewRectangle outputRectangle;
+    bool announcedOutput = false;
+
+    bool paused = false;
+    float speed = 1.0f;
+    double nextSourceTime = 0.0;
+    double nextTick = 0.0;
+    double lastTick = 0.0;
+    uint64_t ticks = 0;
+    uint64_t lockstepFrames = 0;
+    bool panelShown;
+    float seekPosition = 0.0f;
+    bool seeking = false;
+    uint64_t panelFrames = 0;
+
+    FrameStatistics statistics;
+    TempoClock tempo;
+    std::optional<double> gpuMilliseconds;
+    uint64_t violations = 0;
+    std::string firstViolation;
+    std::optional<Recording> recording;
+
+    Problem pluginProblem;
+    Problem sourceProblem;
+    Problem renderProblem;
+    Problem outputProblem;
+
+    std::string pluginField;
+    std::string sourceField;
+    std::string presetField;
+};
+
+void Player::Report(Problem& slot, ExitCode code, const std::string& message) {
+    slot = Problem{code, message};
+    std::cout.flush();
+    std::cerr << "ffglplay: " << message << std::endl;
+}
+
+void Player::LoadPlugin(const std::string& path) {
+    if (recording)
+        StopRecording();
+    panel.reset();
+    host.reset();
+    try {
+        const uint32_t width = std::max<uint32_t>(1, outputRectangle.width);
+        const uint32_t height = std::max<uint32_t>(1, outputRectangle.height);
+        host = std::make_unique<EffectHost>(path, width, height, window.DebugMessages(),
+                                            options.check);
+        panel.emplace(*host);
+        pluginProblem = {};
+        renderProblem = {};
+        Say("plugin: " + host->Info().name + " (" + host->Info().identifier + ") " +
+            host->PluginPath());
+        if (havePicture)
+            host->Upload(picture);
+    } catch (const ToolError& error) {
+        panel.reset();
+        host.reset();
+        Report(pluginProblem, error.Code(), error.what());
+    }
+    SettingChanged();
+}
+
+void Player::ApplyStartSettings() {
+    if (!host)
+        return;
+    std::vector<toolsupport::ParameterSetting> settings;
+    try {
+        if (!options.presetFile.empty())
+            settings =
+                ffglrender::PresetSettings(ffglrender::ReadPreset(options.presetFile),
+                                           options.presetFile, host->Info(), host->Catalogue());
+        for (const std::string& assignment : options.assignments)
+            settings.push_back(toolsupport::ResolveAssignment(host->Catalogue(), assignment));
+    } catch (const toolsupport::SettingError& error) {
+        throw ToolError(ExitCode::BadCommandLine, error.what());
+    }
+    for (const toolsupport::ParameterSetting& setting : settings)
+        if (host->Apply(setting) != FF_SUCCESS)
+            Report(renderProblem, ExitCode::RenderFailed,
+                   "the plugin refused the value of " + setting.name);
+    panel->Refresh(*host);
+}
+
+void Player::OpenSource(const std::string& input) {
+    if (recording)
+        StopRecording();
+    try {
+        std::unique_ptr<LiveSource> opened = OpenLiveSource(
+            input, [this](const std::string& m) { Report(sourceProblem, ExitCode::Success, m); });
+        source = std::move(opened);
+        sourceProblem = {};
+        havePicture = false;
+        nextSourceTime = Now();
+        lockstepFrames = 0;
+        TakeSourceFrame();
+        if (havePicture) {
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%g", source->FramesPerSecond());
+            Say("source: " + source->Name() + " " + std::to_string(pictureWidth) + "x" +
+                std::to_string(pictureHeight) + ", " + rate + " fps");
+        }
+    } catch (const ToolError& error) {
+        Report(sourceProblem, error.Code(), error.what());
+    }
+}
+
+// One frame from the source into the plugin's input; false when the source failed.
+bool Player::TakeSourceFrame() {
+    if (!source)
+        return false;
+    try {
+        picture = source->Next();
+        pictureWidth = picture.Width();
+        pictureHeight = picture.Height();
+        havePicture = true;
+        if (host)
+            host->Upload(picture);
+        return true;
+    } catch (const ToolError& error) {
+        // A camera that went away, or a file that breaks off: the last picture stays.
+        Report(sourceProblem, error.Code(), error.what());
+        source.reset();
+        return false;
+    }
+}
+
+std::string Player::FrameText() const {
+    if (!source)
+        return "no source";
+    char text[64];
+    const double position = source->Position();
+    std::snprintf(text, sizeof text, "frame %lld (%.3f s)",
+                  static_cast<long long>(std::llround(position * source->FramesPerSecond())),
+                  position);
+    return text;
+}
+
+void Player::AdvanceSource(double now) {
+    if (!source || paused)
+        return;
+    if (options.lockstep) {
+        if (ticks > 0)
+            TakeSourceFrame();
+        return;
+    }
+    const double interval = 1.0 / (source->FramesPerSecond() * speed);
+    if (now - nextSourceTime > mostFramesBehind * interval)
+        nextSourceTime = now;
+    while (source && now >= nextSourceTime) {
+        TakeSourceFrame();
+        nextSourceTime += interval;
+    }
+}
+
+void Player::TogglePause() {
+    paused = !paused;
+    nextSourceTime = Now();
+    Say(paused ? "paused at " + FrameText() : "playing");
+}
+
+void Player::StepFrames(int frames) {
+    if (!source)
+        return;
+    paused = true;
+    if (frames < 0) {
+        source->Seek(source->Position() - 1.0 / source->FramesPerSecond());
+    }
+    TakeSourceFrame();
+    Say(FrameText());
+}
+
+void Player::Seek(double seconds) {
+    if (!source || !source->Duration())
+        return;
+    source->Seek(seconds);
+    TakeSourceFrame();
+    Say("seek to " + FrameText());
+}
+
+void Player::RenderFrame(double now) {
+    const uint32_t windowWidth = window.FramebufferWidth();
+    const uint32_t windowHeight = window.FramebufferHeight();
+    const ViewRectangle fitted =
+        havePicture ? FitAspect(windowWidth, windowHeight, pictureWidth, pictureHeight)
+                    : FitAspect(windowWidth, windowHeight, windowWidth, windowHeight);
+    if (fitted.width == 0 || fitted.height == 0)
+        return;
+    // A recording keeps one size; the view stretches the output meanwhile.
+    const bool moved = fitted.width != outputRectangle.width ||
+                       fitted.height != outputRectangle.height || fitted.x != outputRectangle.x ||
+                       fitted.y != outputRectangle.y;
+    if ((!recording && moved) || !announcedOutput) {
+        outputRectangle = fitted;
+        if (host)
+            host->Resize(fitted.width, fitted.height);
+        announcedOutput = true;
+        // From the top left, as pictures of the window are read.
+        Say("output: " + std::to_string(fitted.x) + " " +
+            std::to_string(windowHeight - fitted.y - fitted.height) + " " +
+            std::to_string(fitted.width) + " " + std::to_string(fitted.height));
+    }
+    if (!host || !havePicture)
+        return;
+    const double seconds = options.lockstep && source
+                               ? static_cast<double>(lockstepFrames) / source->FramesPerSecond()
+                               : now;
+    if (host->Render(seconds, tempo.At(seconds)) != FF_SUCCESS) {
+        if (renderProblem.message.empty())
+            Report(renderProblem, ExitCode::RenderFailed, "the plugin failed to render a frame");
+    } else if (renderProblem.code == ExitCode::RenderFailed &&
+               renderProblem.message == "the plugin failed to render a frame") {
+        renderProblem = {};
+    }
+    if (const std::optional<double> gpu = host->CollectGpuMilliseconds())
+        gpuMilliseconds = gpu;
+    CheckFindings();
+    if (recording) {
+        try {
+            recording->sink.Write(ffglrender::SourceFrame{}, host->ReadOutput());
+            ++recording->frames;
+        } catch (const ToolError& error) {
+            Report(outputProblem, ExitCode::RenderFailed,
+                   "recording " + recording->path.string() + " failed: " + error.what());
+            recording.reset();
+        }
+    }
+}
+
+void Player::CheckFindings() {
+    for (const std::string& finding : host->TakeFindings()) {
+        if (violations++ == 0)
+            firstViolation = finding;
+        // The first few on the terminal; the banner counts them all.
+        if (violations <= 10)
+            std::cerr << "ffglplay: GL state check: " << finding << std::endl;
+    }
+}
+
+void Player::ToggleRecording() {
+    if (recording) {
+        StopRecording();
+        return;
+    }
+    if (!host)
+        return;
+    const fs::path path = options.recordFile.empty() || ticks > 0
+                              ? FreshName("ffglplay-recording", ".mp4")
+                              : fs::path(options.recordFile);
+    const ffglrender::VideoContainer* container = ffglrender::FindVideoContainer(path);
+    try {
+        if (container == nullptr)
+            throw ToolError(ExitCode::BadCommandLine, path.string() +
+                                                          ": not a video type; use one of " +
+                                                          ffglrender::VideoExtensionList());
+        const bool realSpeed = speed == 1.0f || options.lockstep;
+        recording.emplace(path, *container, RateOf(source ? source->FramesPerSecond() : 30.0),
+                          source && realSpeed ? source->AudioFrom(source->Position())
+                                              : std::nullopt,
+                          source ? source->Name() : std::string());
+        outputProblem = {};
+        Say("recording: " + path.string());
+    } catch (const ToolError& error) {
+        Report(outputProblem, error.Code(), error.what());
+    }
+}
+
+void Player::StopRecording() {
+    try {
+        const uint64_t frames = recording->frames;
+        const fs::path path = recording->path;
+        if (frames > 0)
+            recording->sink.Commit();
+        recording.reset();
+        Say("recorded " + std::to_string(frames) +
+            " frames: " + (frames > 0 ? path.string() : "nothing written"));
+    } catch (const ToolError& error) {
+        recording.reset();
+        Report(outputProblem, ExitCode::RenderFailed, error.what());
+    }
+}
+
+void Player::Snapshot() {
+    if (!host || !havePicture)
+        return;
+    const fs::path path = FreshName("ffglplay-snapshot", ".png");
+    try {
+        WriteWhole(path, headless::EncodePng(host->ReadOutput()));
+        Say("snapshot: " + path.string());
+    } catch (const std::exception& error) {
+        Report(outputProblem, ExitCode::RenderFailed, error.what());
+    }
+}
+
+void Player::SavePreset(const std::string& path) {
+    if (!host)
+        return;
+    try {
+        const std::string text = ffglrender::PresetText(
+            host->Info(), host->Catalogue(), [this](uint32_t index) { return host->Value(index); },
+            [this](uint32_t index) { return host->Text(index); });
+        WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()));
+        Say("preset saved: " + path);
+    } catch (const std::exception& error) {
+        Report(outputProblem, ExitCode::RenderFailed, error.what());
+    }
+}
+
+void Player::LoadPreset(const std::string& path) {
+    if (!host)
+        return;
+    try {
+        for (const toolsupport::ParameterSetting& setting : ffglrender::PresetSettings(
+                 ffglrender::ReadPreset(path), path, host->Info(), host->Catalogue()))
+            host->Apply(setting);
+        panel->Refresh(*host);
+        SettingChanged();
+        Say("preset loaded: " + path);
+    } catch (const ToolError& error) {
+        Report(outputProblem, error.Code(), error.what());
+    }
+}
+
+void Player::HandleKeys() {
+    // Typing into a field is not a command.
+    const bool typing = ImGui::GetIO().WantTextInput;
+    for (const PlayerWindow::KeyPress& press : window.TakeKeyPresses()) {
+        if (typing)
+            continue;
+        const bool control = (press.modifiers & GLFW_MOD_CONTROL) != 0;
+        if (press.key == GLFW_KEY_ESCAPE || (control && press.key == GLFW_KEY_Q)) {
+            window.RequestClose();
+        } else if (control && press.key == GLFW_KEY_Z) {
+            if (host && panel->Undo(*host)) {
+                SettingChanged();
+                Say("undo");
+            }
+        } else if (control) {
+            continue;
+        } else if (press.key == GLFW_KEY_SPACE) {
+            TogglePause();
+        } else if (press.key == GLFW_KEY_RIGHT) {
+            StepFrames(1);
+        } else if (press.key == GLFW_KEY_LEFT) {
+            StepFrames(-1);
+        } else if (press.key == GLFW_KEY_UP && source) {
+            Seek(source->Position() + seekStep);
+        } else if (press.key == GLFW_KEY_DOWN && source) {
+            Seek(source->Position() - seekStep);
+        } else if (press.key == GLFW_KEY_TAB) {
+            panelShown = !panelShown;
+        } else if (press.key == GLFW_KEY_F) {
+            window.ToggleFullScreen();
+        } else if (press.key == GLFW_KEY_S) {
+            Snapshot();
+        } else if (press.key == GLFW_KEY_R) {
+            ToggleRecording();
+        } else if (press.key == GLFW_KEY_T) {
+            tempo.Tap(Now());
+        }
+    }
+}
+
+void Player::DrawMenu() {
+    if (!ImGui::BeginMainMenuBar())
+        return;
+    if (ImGui::BeginMenu("Source")) {
+        ImGui::InputText("file##source", &sourceField);
+        if (ImGui::MenuItem("Open file"))
+            OpenSource(sourceField);
+        if (ImGui::MenuItem("Test picture"))
+            OpenSource("test");
+        std::error_code error;
+        for (int number = 0; number < 10; ++number) {
+            const std::string device = "/dev/video" + std::to_string(number);
+            if (fs::exists(device, error) && ImGui::MenuItem(("Camera " + device).c_str()))
+                OpenSource("camera:" + device);
+        }
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Plugin")) {
+        ImGui::InputText("file##plugin", &pluginField);
+        if (ImGui::MenuItem("Load"))
+            LoadPlugin(pluginField);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Preset")) {
+        ImGui::InputText("file##preset", &presetField);
+        if (ImGui::MenuItem("Load", nullptr, false, host != nullptr))
+            LoadPreset(presetField);
+        if (ImGui::MenuItem("Save", nullptr, false, host != nullptr))
+            SavePreset(presetField);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("View")) {
+        if (ImGui::MenuItem("Panel", "Tab", panelShown))
+            panelShown = !panelShown;
+        if (ImGui::MenuItem("Full screen", "F"))
+            window.ToggleFullScreen();
+        ImGui::EndMenu();
+    }
+    ImGui::EndMainMenuBar();
+}
+
+void Player::DrawPanel() {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(screen->WorkPos);
+    ImGui::SetNextWindowSize(ImVec2(panelWidth, screen->WorkSize.y));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    // Kept behind the banner.
+    ImGui::Begin("ffglplay", nullptr,
+                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::PushItemWidth(panelWidth * 0.55f);
+    if (ImGui::CollapsingHeader("Source", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::TextWrapped("%s", source ? source->Name().c_str() : "none");
+        if (source) {
+            ImGui::Text("%ux%u  %s", pictureWidth, pictureHeight, FrameText().c_str());
+            if (ImGui::Button(paused ? "Play" : "Pause"))
+                TogglePause();
+            ImGui::SameLine();
+            if (ImGui::Button("<"))
+                StepFrames(-1);
+            ImGui::SameLine();
+            if (ImGui::Button(">"))
+                StepFrames(1);
+            if (const std::optional<double> duration = source->Duration()) {
+                // The slider follows playback except while it is held.
+                if (!seeking)
+                    seekPosition = static_cast<float>(source->Position());
+                ImGui::SliderFloat("position", &seekPosition, 0.0f, static_cast<float>(*duration),
+                                   "%.2f s");
+                seeking = ImGui::IsItemActive();
+                if (ImGui::IsItemDeactivatedAfterEdit())
+                    Seek(seekPosition);
+            }
+            ImGui::SliderFloat("speed", &speed, 0.1f, 4.0f, "%.2fx");
+        }
+    }
+    if (ImGui::CollapsingHeader("Effect", ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (host) {
+            ImGui::Text("%s (%s)", host->Info().name.c_str(), host->Info().identifier.c_str());
+            if (ImGui::Button("Reset all")) {
+                panel->ResetAll(*host);
+                SettingChanged();
+            }
+            ImGui::SameLine();
+            if (ImGui::Button("Undo") && panel->Undo(*host))
+                SettingChanged();
+            if (panel->Draw(*host))
+                SettingChanged();
+            if (std::optional<std::string> refusal = panel->TakeRefusal())
+                Report(renderProblem, ExitCode::RenderFailed, *refusal);
+            // ImGui settles a new window's layout over its first frames.
+            if (options.printWidgets && ++panelFrames == settledPanelFrames) {
+                for (const WidgetPlace& place : panel->Places())
+                    Say("widget: " + place.name + " " + std::to_string(place.x) + " " +
+                        std::to_string(place.y) + " " + std::to_string(place.width) + " " +
+                        std::to_string(place.height));
+            }
+        } else {
+            ImGui::TextDisabled("no plugin loaded");
+        }
+    }
+    if (ImGui::CollapsingHeader("Tempo")) {
+        float bpm = tempo.BeatsPerMinute();
+        if (ImGui::InputFloat("BPM", &bpm, 1.0f, 10.0f, "%.1f"))
+            tempo.SetBeatsPerMinute(bpm);
+        ImGui::SameLine();
+        if (ImGui::Button("Tap"))
+            tempo.Tap(Now());
+        ImGui::ProgressBar(tempo.At(Now()).barPhase, ImVec2(-1.0f, 0.0f), "bar");
+    }
+    if (ImGui::CollapsingHeader("Statistics", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::Text("%.1f fps, frame %.1f ms", statistics.FramesPerSecond(),
+                    statistics.LastMilliseconds());
+        const std::vector<float> graph = statistics.Graph();
+        ImGui::PlotLines("##frame times", graph.data(), static_cast<int>(graph.size()), 0,
+                         "frame ms, 5 s", 0.0f, FLT_MAX, ImVec2(-1.0f, 50.0f));
+        if (host) {
+            ImGui::Text("plugin: CPU %.2f ms, GPU %s", host->LastCpuMilliseconds(),
+                        gpuMilliseconds
+                            ? (std::to_string(*gpuMilliseconds).substr(0, 5) + " ms").c_str()
+                            : "-");
+        }
+        ImGui::Text("longest frame since last change: %.1f ms", statistics.LongestSinceChange());
+        ImGui::Text("GL state check: %s",
+                    options.check ? (violations == 0 ? "clean" : "VIOLATIONS") : "off (--check)");
+    }
+    if (ImGui::CollapsingHeader("Record", ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (ImGui::Button(recording ? "Stop (R)" : "Record (R)"))
+            ToggleRecording();
+        ImGui::SameLine();
+        if (ImGui::Button("Snapshot (S)"))
+            Snapshot();
+        if (recording)
+            ImGui::Text("%s: %llu frames", recording->path.string().c_str(),
+                        static_cast<unsigned long long>(recording->frames));
+    }
+    ImGui::PopItemWidth();
+    ImGui::End();
+}
+
+void Player::DrawBanners() {
+    std::vector<std::pair<ImVec4, std::string>> lines;
+    const ImVec4 red(0.75f, 0.05f, 0.05f, 0.95f);
+    if (violations > 0)
+        lines.emplace_back(red, "GL state check: " + std::to_string(violations) +
+                                    " violation(s); first: " + firstViolation);
+    for (const Problem* problem : {&pluginProblem, &sourceProblem, &renderProblem, &outputProblem})
+        if (!problem->message.empty())
+            lines.emplace_back(problem->code == ExitCode::Success ? ImVec4(0.55f, 0.4f, 0.0f, 0.95f)
+                                                                  : red,
+                               problem->message);
+    if (lines.empty())
+        return;
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    // Beside the panel, or over it where the window is too narrow for both.
+    const float left =
+        panelShown && screen->WorkSize.x >= panelWidth + minimumBannerWidth ? panelWidth : 0.0f;
+    ImGui::SetNextWindowPos(ImVec2(screen->WorkPos.x + left, screen->WorkPos.y));
+    ImGui::SetNextWindowSize(ImVec2(screen->WorkSize.x - left, 0.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, lines.front().first);
+    ImGui::Begin("##banner", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
+    for (const auto& [colour, text] : lines)
+        ImGui::TextWrapped("%s", text.c_str());
+    ImGui::End();
+    ImGui::PopStyleColor();
+}
+
+void Player::DrawInterface() {
+    window.BeginInterface();
+    HandleKeys();
+    if (panelShown) {
+        DrawMenu();
+        DrawPanel();
+    }
+    DrawBanners();
+    window.EndInterface();
+}
+
+void Player::DrawFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(window.FramebufferWidth()),
+               static_cast<GLsizei>(window.FramebufferHeight()));
+    glClearColor(0.08f, 0.08f, 0.08f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (host && havePicture)
+        view.Draw(host->OutputTexture(), outputRectangle);
+    DrawInterface();
+}
+
+int Player::Run() {
+    setenv("FX_HOST_CLOCK", "1", 1);
+    outputRectangle = FitAspect(window.FramebufferWidth(), window.FramebufferHeight(), 1, 1);
+    OpenSource(options.input);
+    if (havePicture)
+        outputRectangle = FitAspect(window.FramebufferWidth(), window.FramebufferHeight(),
+                                    pictureWidth, pictureHeight);
+    LoadPlugin(pluginField);
+    ApplyStartSettings();
+    if (!options.recordFile.empty())
+        ToggleRecording();
+    while (!window.ShouldClose()) {
+        const double waitFor = options.lockstep ? 0.0 : nextTick - Now();
+        window.WaitEvents(waitFor);
+        for (const fs::path& dropped : window.TakeDroppedFiles()) {
+            if (dropped.extension() == ".so")
+                LoadPlugin(dropped.string());
+            else
+                OpenSource(dropped.string());
+        }
+        const double now = Now();
+        const bool tick = options.lockstep || now >= nextTick;
+        if (tick) {
+            const double rate = source ? source->FramesPerSecond() : 30.0;
+            nextTick = std::max(nextTick + 1.0 / rate, now);
+            AdvanceSource(now);
+            RenderFrame(now);
+            if (ticks > 0)
+                statistics.AddFrame(now, (now - lastTick) * 1000.0);
+            lastTick = now;
+            if (!paused)
+                ++lockstepFrames;
+        }
+        DrawFrame();
+        // Every message stays in the log until cleared; the checks have read what they need.
+        window.DebugMessages().Clear();
+        if (tick) {
+            ++ticks;
+            if (options.frames && ticks >= *options.frames)
+                window.RequestClose();
+        }
+        if (window.ShouldClose() && !options.screenshotFile.empty()) {
+            try {
+                WriteWhole(options.screenshotFile, headless::EncodePng(window.ReadWindow()));
+            } catch (const std::exception& error) {
+                Report(outputProblem, ExitCode::RenderFailed, error.what());
+            }
+        }
+        window.Present();
+        if (ticks == 1 && tick)
+            Say("ready");
+    }
+    if (recording)
+        StopRecording();
+    if (!options.savePresetFile.empty())
+        SavePreset(options.savePresetFile);
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "played %llu frames, %.1f fps at the end",
+                  static_cast<unsigned long long>(ticks), statistics.FramesPerSecond());
+    Say(summary);
+    for (const Problem* problem : {&pluginProblem, &sourceProblem, &renderProblem, &outputProblem})
+        if (problem->code != ExitCode::Success)
+            return static_cast<int>(problem->code);
+    return violations > 0 ? static_cast<int>(ExitCode::RenderFailed) : 0;
+}
+
+} // namespace
+
+int Play(const PlayOptions& options) {
+    std::unique_ptr<Player> player;
+    try {
+        player = std::make_unique<Player>(options);
+    } catch (const std::runtime_error& error) {
+        throw ToolError(ExitCode::PluginFailed, error.what());
+    }
+    return player->Run();
+}
+
+} // namespace ffglplay

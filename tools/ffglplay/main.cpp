@@ -1,0 +1,39 @@
+// ffglplay: plays video, a picture, a camera or a test picture through an FFGL effect plugin in a
+// window, with the plugin's parameters as widgets.
+#include "PlayOptions.h"
+#include "Player.h"
+#include "ToolError.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+int Report(ffglrender::ExitCode code, const char* message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "ffglplay: %s\n", message);
+    return static_cast<int>(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace ffglplay;
+    try {
+        const PlayOptions options = ParsePlayCommandLine(argc, argv);
+        if (options.help) {
+            std::cout << PlayHelpText();
+            return 0;
+        }
+        if (options.version) {
+            std::cout << "ffglplay " << KORVO_VERSION << '\n';
+            return 0;
+        }
+        return Play(options);
+    } catch (const ffglrender::ToolError& error) {
+        return Report(error.Code(), error.what());
+    } catch (const std::exception& error) {
+        return Report(ffglrender::ExitCode::RenderFailed, error.what());
+    }
+}
