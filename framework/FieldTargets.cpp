@@ -47,7 +47,8 @@ bool FieldTargets::Create(int newWidth, int newHeight, bool withMotion, bool wit
             return false;
     }
     physics.cursor.RestartWarmup();
-    return true;
+    mipmapSampler.Release();
+    return mipmapSampler.Create();
 }
 
 void FieldTargets::Release() {
@@ -62,6 +63,7 @@ void FieldTargets::Release() {
     for (PairedFramebuffer& framebuffer : physics.both)
         framebuffer.Release();
     inertiaField.Release();
+    mipmapSampler.Release();
     width = 0;
     height = 0;
 }

@@ -3,6 +3,7 @@
 // 32-bit.
 #pragma once
 
+#include "MipmapSampler.h"
 #include "OffscreenTarget.h"
 #include "PairedFramebuffer.h"
 #include "PingPong.h"
@@ -46,6 +47,8 @@ public:
     PhysicsTargets physics;
     // The displacement low-passed once per frame for large outputs.
     ffglex::OffscreenTarget inertiaField;
+    // How the physics pass reads the mask fields' mipmaps.
+    ffglex::MipmapSampler mipmapSampler;
 
 private:
     bool Create(int newWidth, int newHeight, bool withMotion, bool withInertia);

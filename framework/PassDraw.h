@@ -25,6 +25,8 @@ struct PassContext {
 struct PassInput {
     SamplerUnit sampler;
     GLuint texture;
+    // A sampler object that replaces the texture's own filtering on this unit; 0 for none.
+    GLuint samplerObject = 0;
 };
 
 // Where a pass draws: a framebuffer and the size of what it draws into.
@@ -49,7 +51,7 @@ void DrawPass(const PassContext& context, const PassTarget& target, ffglex::GpuP
     ffglex::ScopedProgramUse programUse(program.ProgramId());
     ScopedSamplers samplers(program);
     for (const PassInput& input : inputs)
-        samplers.Bind(input.sampler, input.texture);
+        samplers.Bind(input.sampler, input.texture, input.samplerObject);
     setUniforms(program);
     context.quad.Draw();
 }

@@ -9,9 +9,12 @@
 
 namespace fx {
 
-// Reads the newest and the previous mask field (the mask stabiliser has run this frame) and the
-// previous physics state, and writes the next: the body velocity and displacement, and the
-// spring's state, in one draw. Then the physics pair flips.
+// Makes the mipmaps of the newest and the previous mask field, which the physics pass reads.
+void MakeMaskFieldMipmaps(FieldTargets& fields);
+
+// Reads the newest and the previous mask field (the mask stabiliser has run this frame), with
+// their mipmaps, and the previous physics state, and writes the next: the body velocity and
+// displacement, and the spring's state, in one draw. Then the physics pair flips.
 void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                 float step, float inertia);
 

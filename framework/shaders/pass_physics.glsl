@@ -11,9 +11,11 @@ in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 layout(location = 1) out vec4 springState;
 
-// This frame's and the previous frame's mask field, both with mipmaps.
+// This frame's and the previous frame's mask field, and the same through their mipmaps.
 uniform sampler2D fieldTex;
 uniform sampler2D fieldBeforeTex;
+uniform sampler2D fieldLevels;
+uniform sampler2D fieldBeforeLevels;
 uniform sampler2D physTex;
 uniform sampler2D physVTex;
 uniform vec2 fieldTexel;
@@ -33,15 +35,18 @@ const float bodyRadius = 24.0;
 // How much of the neighbours' spring state a spring takes each frame.
 const float springCoupling = 0.5;
 
-// The soft silhouette and, inside it, the picture's brightness.
-float signalNow(vec2 q, float level) {
-    vec4 f = textureLod(fieldTex, q, level);
+// The soft silhouette and, inside it, the picture's brightness. Level 0 reads the fields without
+// mipmap filtering, which costs more per read.
+float signal(vec4 f) {
     return 0.75 * f.g + 0.25 * f.a;
 }
 
+float signalNow(vec2 q, float level) {
+    return signal(level > 0.0 ? textureLod(fieldLevels, q, level) : texture(fieldTex, q));
+}
+
 float signalBefore(vec2 q, float level) {
-    vec4 f = textureLod(fieldBeforeTex, q, level);
-    return 0.75 * f.g + 0.25 * f.a;
+    return signal(level > 0.0 ? textureLod(fieldBeforeLevels, q, level) : texture(fieldBeforeTex, q));
 }
 
 // Lucas-Kanade for the motion left after the previous signal is moved by guess (uv/s): taps
@@ -77,9 +82,9 @@ vec2 flowResidual(vec2 e, float level, int reach, vec2 guess, out float structur
 // enough to be smooth, fine enough to see the picture's texture inside the body.
 float mismatch(vec2 e, vec2 v) {
     float sum = 0.0;
-    for (int j = -2; j <= 2; ++j) {
-        for (int i = -2; i <= 2; ++i) {
-            vec2 q = uv + vec2(float(i), float(j)) * e * 3.0;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            vec2 q = uv + vec2(float(i), float(j)) * e * 4.0;
             float t = signalNow(q, 1.0) - signalBefore(q - v * dt, 1.0);
             sum += t * t;
         }

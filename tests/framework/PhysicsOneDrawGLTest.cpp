@@ -5,7 +5,6 @@
 #include "GLTest.h"
 #include "PassDraw.h"
 #include "PassPrograms.h"
-#include "MipmappedReads.h"
 #include "PhysicsPasses.h"
 #include "ScopedBindings.h"
 #include "ScreenQuad.h"
@@ -89,13 +88,16 @@ protected:
     // One stage of the pass into a target of its own, as two draws would compute it.
     void DrawStage(const ffglex::OffscreenTarget& into, float stage) {
         const fx::PassContext context{quad, ffglex::FramebufferBindings::Current()};
-        const fx::MipmappedReads mipmaps({fields.maskField.Newest().ColourTexture(),
-                                          fields.maskField.Next().ColourTexture()});
+        fx::MakeMaskFieldMipmaps(fields);
+        const GLuint mipmaps = fields.mipmapSampler.SamplerId();
         fx::DrawPass(context, into, programs.physics,
                      {{{"fieldTex", 0}, fields.maskField.Newest().ColourTexture()},
                       {{"physTex", 1}, fields.physics.NewestField().ColourTexture()},
                       {{"physVTex", 2}, fields.physics.NewestVelocity().ColourTexture()},
-                      {{"fieldBeforeTex", 3}, fields.maskField.Next().ColourTexture()}},
+                      {{"fieldBeforeTex", 3}, fields.maskField.Next().ColourTexture()},
+                      {{"fieldLevels", 4}, fields.maskField.Newest().ColourTexture(), mipmaps},
+                      {{"fieldBeforeLevels", 5}, fields.maskField.Next().ColourTexture(),
+                       mipmaps}},
                      [&](ffglex::GpuProgram& program) {
                          program.SetUniform2f("fieldTexel", 1.0f / Width, 1.0f / Height);
                          program.SetUniform1f("dt", Step);

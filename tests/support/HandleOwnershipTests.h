@@ -17,7 +17,7 @@
 
 namespace testsupport {
 
-enum class ObjectKind { Framebuffer, Renderbuffer, Texture, VertexArray, Buffer, Program };
+enum class ObjectKind { Framebuffer, Renderbuffer, Texture, VertexArray, Buffer, Program, Sampler };
 
 struct HeldObject {
     ObjectKind kind;
@@ -39,6 +39,8 @@ inline bool IsLive(const HeldObject& object) {
         return glIsBuffer(object.name) == GL_TRUE;
     case ObjectKind::Program:
         return glIsProgram(object.name) == GL_TRUE;
+    case ObjectKind::Sampler:
+        return glIsSampler(object.name) == GL_TRUE;
     }
     return false;
 }
@@ -71,6 +73,9 @@ inline void DeleteLeaked(const HeldObjects& objects) {
             break;
         case ObjectKind::Program:
             glDeleteProgram(object.name);
+            break;
+        case ObjectKind::Sampler:
+            glDeleteSamplers(1, &object.name);
             break;
         }
     }
