@@ -172,9 +172,10 @@ TEST_F(FfglrenderTest, SavedPresetRendersLikeItsSettings) {
     ASSERT_EQ(byPreset.exitStatus, 0) << byPreset.errors;
     ASSERT_EQ(bySet.exitStatus, 0) << bySet.errors;
     EXPECT_EQ(FileBytes(Work("preset.png")), FileBytes(Work("set.png")));
-    // A later --set wins over the preset.
+    // A later --set wins over the preset. Not Lines: on so small a picture every line is narrower
+    // than a pixel and the engraving shows its tone whatever their number.
     const ChildRun overridden =
-        Run({"--preset", Work("look.json"), "--set", "Lines=200", Input(), Work("other.png")});
+        Run({"--preset", Work("look.json"), "--set", "Invert=off", Input(), Work("other.png")});
     ASSERT_EQ(overridden.exitStatus, 0) << overridden.errors;
     EXPECT_NE(FileBytes(Work("other.png")), FileBytes(Work("set.png")));
 }
