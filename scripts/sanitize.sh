@@ -17,7 +17,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-
     -DKORVO_SANITIZE=ON
 # Test discovery runs the instrumented test programs while building, hence the options above.
 cmake --build build-sanitize -j"$(nproc)"
-# A failed test runs once more: LeakSanitizer's thread tracer itself sometimes crashes at exit
-# ("Tracer caught signal 11") while it stops the GL driver's threads, a fault of the tool, not of
-# the test. A real report comes back on the second run and fails the job.
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --repeat until-pass:2
+# A failed test runs up to twice more: LeakSanitizer's thread tracer itself sometimes crashes at
+# exit ("Tracer caught signal 11") while it stops the GL driver's threads, a fault of the tool, not
+# of the test, and under load it has crashed twice in a row for one test. A real report comes back
+# on every run and fails the job.
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --repeat until-pass:3
