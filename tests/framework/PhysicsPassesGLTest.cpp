@@ -7,6 +7,8 @@
 #include "PhysicsPasses.h"
 #include "TexelGrid.h"
 
+#include "ValueNoise.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,25 +364,6 @@ TEST_F(PhysicsGLTest, FastBodyNeverDisplacesBeyondTheLimit) {
     EXPECT_GT(largest, 0.04);
 }
 
-double Hash(int x, int y) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return ((h ^ (h >> 16)) & 0xffffu) / 65535.0;
-}
-
-// Smooth value noise with features about one unit across.
-double ValueNoise(double x, double y) {
-    const double cellX = std::floor(x);
-    const double cellY = std::floor(y);
-    const int ix = static_cast<int>(cellX);
-    const int iy = static_cast<int>(cellY);
-    const double sx = (x - cellX) * (x - cellX) * (3 - 2 * (x - cellX));
-    const double sy = (y - cellY) * (y - cellY) * (3 - 2 * (y - cellY));
-    const double bottom = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * sx;
-    const double top = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * sx;
-    return bottom + (top - bottom) * sy;
-}
-
 // Mean and spread of the body velocity in x and of the displacement in x over the texels well
 // inside the body.
 struct BodyMotion {
@@ -450,11 +433,12 @@ TEST_P(TranslatedBodyGLTest, MovesAsOnePieceWithLagAndOvershoot) {
         const TexelGrid body = TexelGrid::FromFunction(Width, Height, [&](double u, double v) {
             const double dx = u * Width - centreX;
             const double dy = v * Height - Height * 0.5;
-            const double edge = (1.0 - std::hypot(dx / (Height * 0.22), dy / (Height * 0.38))) *
-                                Height * 0.22;
+            const double edge =
+                (1.0 - std::hypot(dx / (Height * 0.22), dy / (Height * 0.38))) * Height * 0.22;
             const float alpha = static_cast<float>(std::clamp(edge, 0.0, 1.0));
-            const float light = static_cast<float>(
-                0.15 + 0.7 * (0.6 * ValueNoise(dx / 2, dy / 2) + 0.4 * ValueNoise(dx / 12, dy / 12)));
+            const float light =
+                static_cast<float>(0.15 + 0.7 * (0.6 * testsupport::ValueNoise(dx / 2, dy / 2) +
+                                                 0.4 * testsupport::ValueNoise(dx / 12, dy / 12)));
             return Texel{light * alpha, light * alpha, light * alpha, alpha};
         });
         WriteTexelGrid(body, picture);

@@ -4,6 +4,8 @@
 #include "LineCoherence.h"
 #include "ShippedPluginGLTest.h"
 
+#include "ValueNoise.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,27 +22,6 @@ using headless::Rgba8;
 constexpr uint32_t Width = 640;
 constexpr uint32_t Height = 360;
 
-double Hash(int x, int y) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return ((h ^ (h >> 16)) & 0xffffu) / 65535.0;
-}
-
-// Smooth value noise with features about one unit across.
-double ValueNoise(double x, double y) {
-    const double cellX = std::floor(x);
-    const double cellY = std::floor(y);
-    const int ix = static_cast<int>(cellX);
-    const int iy = static_cast<int>(cellY);
-    const double fx = x - cellX;
-    const double fy = y - cellY;
-    const double sx = fx * fx * (3 - 2 * fx);
-    const double sy = fy * fy * (3 - 2 * fy);
-    const double bottom = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * sx;
-    const double top = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * sx;
-    return bottom + (top - bottom) * sy;
-}
-
 // An upright oval figure keyed by alpha, its grey texture fixed to the body, over transparency.
 Image FigureAt(double centreX, double detail) {
     const double centreY = Height * 0.5;
@@ -51,8 +32,9 @@ Image FigureAt(double centreX, double detail) {
         const double dy = y + 0.5 - centreY;
         const double edge = (1.0 - std::hypot(dx / radiusX, dy / radiusY)) * radiusX;
         const double alpha = std::clamp(edge, 0.0, 1.0);
-        const double light = 0.15 + 0.7 * (0.6 * ValueNoise(dx / detail, dy / detail) +
-                                           0.4 * ValueNoise(dx / (6 * detail), dy / (6 * detail)));
+        const double light =
+            0.15 + 0.7 * (0.6 * testsupport::ValueNoise(dx / detail, dy / detail) +
+                          0.4 * testsupport::ValueNoise(dx / (6 * detail), dy / (6 * detail)));
         const uint8_t grey = testsupport::ToChannel(light);
         return Rgba8{grey, grey, grey, testsupport::ToChannel(alpha)};
     });
