@@ -86,9 +86,9 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     CLI::App app("ffglbench", "ffglbench");
     app.set_help_flag();
     std::map<std::string, std::string> texts;
-    for (const char* name : {"--plugin", "--baselines", "--sizes", "--seconds", "--min-frames",
-                             "--frames", "--warmup", "--batch", "--input", "--json",
-                             "--pass-frames"})
+    for (const char* name :
+         {"--plugin", "--baselines", "--sizes", "--seconds", "--min-frames", "--frames", "--warmup",
+          "--batch", "--input", "--json", "--pass-frames"})
         app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::vector<std::string> caseTexts;
     std::vector<std::string> unexpected;

@@ -9,8 +9,8 @@
 #include "ParameterSetting.h"
 #include "PassTimeCollection.h"
 #include "ProgressLine.h"
-#include "ReportFile.h"
 #include "RendererInfo.h"
+#include "ReportFile.h"
 #include "ResultJson.h"
 #include "ResultTable.h"
 

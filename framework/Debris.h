@@ -34,7 +34,7 @@ public:
         float collide; // Collide
         float ground;  // Ground
         float inertia;
-        float step;    // the frame's physics step, seconds
+        float step; // the frame's physics step, seconds
         std::array<GLint, 4> hostViewport;
     };
 

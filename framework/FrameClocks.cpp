@@ -30,8 +30,8 @@ float BarCounter::Advance(float barPhase) {
 }
 
 float StabiliserBlendFloor(float edgeSmooth, float step) {
-    return static_cast<float>(1.0 - std::pow(0.9 * static_cast<double>(edgeSmooth),
-                                             60.0 * static_cast<double>(step)));
+    return static_cast<float>(
+        1.0 - std::pow(0.9 * static_cast<double>(edgeSmooth), 60.0 * static_cast<double>(step)));
 }
 
 float TrailRetention(float decay, float step) {

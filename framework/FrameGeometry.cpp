@@ -52,9 +52,9 @@ Size RenderSize(int viewportWidth, int viewportHeight, float renderScale) {
 }
 
 bool InertiaPrefilterActive(bool genericInertia, Size renderSize) {
-    return genericInertia && static_cast<double>(renderSize.width) *
-                                     static_cast<double>(renderSize.height) >
-                                 PrefilterPixels;
+    return genericInertia &&
+           static_cast<double>(renderSize.width) * static_cast<double>(renderSize.height) >
+               PrefilterPixels;
 }
 
 } // namespace fx

@@ -1,8 +1,8 @@
 // FXBase's frame: the stages stab, fields, hist, pre, state, main, then blit or debris, in that
 // order. Every pass binds its target through a framebuffer scope that brings back the host's
-// bindings, and every texture unit a pass binds is unbound after it; the host's viewport is restored
-// after each stage that changed it. Blending, depth, stencil, scissor and colour masks are never
-// touched.
+// bindings, and every texture unit a pass binds is unbound after it; the host's viewport is
+// restored after each stage that changed it. Blending, depth, stencil, scissor and colour masks are
+// never touched.
 #include "FXBase.h"
 
 #include "InputStabiliser.h"
@@ -158,8 +158,7 @@ void FXBase::RunStabStage(Frame& frame, const FFGLTextureStruct& input) {
         if (!stabTargets.Create(width, height, GL_RGBA8))
             return;
     }
-    fx::RunInputStabiliser(frame.passes, passPrograms, stabTargets, input.Handle,
-                           frame.blendFloor);
+    fx::RunInputStabiliser(frame.passes, passPrograms, stabTargets, input.Handle, frame.blendFloor);
     frame.picture.texture = stabTargets.Newest().ColourTexture();
     if (reveal)
         RunRevealPass(frame);
@@ -196,10 +195,9 @@ void FXBase::RunFieldsStage(const Frame& frame) {
     const float step = physicsClock.Advance(hostTime);
     fx::RunPhysics(frame.passes, passPrograms, fieldTargets, step, settings.inertia);
     if (frame.inertiaPrefilter && settings.inertia > 0.0f && fieldTargets.inertiaField.IsCreated())
-        fx::RunInertiaPrefilter(
-            frame.passes, passPrograms, fieldTargets,
-            static_cast<float>(frame.hostViewport[3]) /
-                static_cast<float>(std::max(1, frame.hostViewport[2])));
+        fx::RunInertiaPrefilter(frame.passes, passPrograms, fieldTargets,
+                                static_cast<float>(frame.hostViewport[3]) /
+                                    static_cast<float>(std::max(1, frame.hostViewport[2])));
 
     RestoreHostViewport(frame);
     OnBeforeEffectPasses();
@@ -313,8 +311,8 @@ void FXBase::BlitToHost(const Frame& frame, const ffglex::OffscreenTarget& reduc
 void FXBase::RunDebris(const Frame& frame, const fx::DebrisMaterial& material) {
     debris.Run(fx::Debris::Frame{frame.passes, fieldTargets, material, motionFieldEnabled,
                                  frame.settings.debris, frame.settings.collide,
-                                 frame.settings.ground, frame.settings.inertia,
-                                 physicsClock.Step(), frame.hostViewport});
+                                 frame.settings.ground, frame.settings.inertia, physicsClock.Step(),
+                                 frame.hostViewport});
 }
 
 void FXBase::RestoreHostViewport(const Frame& frame) const {

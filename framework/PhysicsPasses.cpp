@@ -5,7 +5,8 @@
 namespace fx {
 
 void MakeMaskFieldMipmaps(FieldTargets& fields) {
-    for (const ffglex::OffscreenTarget* field : {&fields.maskField.Newest(), &fields.maskField.Next()}) {
+    for (const ffglex::OffscreenTarget* field :
+         {&fields.maskField.Newest(), &fields.maskField.Next()}) {
         ffglex::Scoped2DTextureBinding binding(field->ColourTexture());
         glGenerateMipmap(GL_TEXTURE_2D);
     }

@@ -149,7 +149,8 @@ Image ReadJpeg(const std::filesystem::path& path, std::string* damage) {
     const std::vector<unsigned char> bytes = ReadFileBytes(path);
     std::unique_ptr<void, JpegHandleDeleter> decoder(tjInitDecompress());
     if (!decoder)
-        FailImageFile(path, std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
+        FailImageFile(path,
+                      std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
     int width = 0;
     int height = 0;
     int subsampling = 0;
@@ -164,7 +165,8 @@ Image ReadJpeg(const std::filesystem::path& path, std::string* damage) {
     if (tjDecompress2(decoder.get(), bytes.data(), bytes.size(), image.Data(), width, 0, height,
                       TJPF_RGBA, TJFLAG_BOTTOMUP) != 0) {
         if (tjGetErrorCode(decoder.get()) == TJERR_FATAL)
-            FailImageFile(path, std::string("JPEG decoding failed: ") + tjGetErrorStr2(decoder.get()));
+            FailImageFile(path,
+                          std::string("JPEG decoding failed: ") + tjGetErrorStr2(decoder.get()));
         if (damage != nullptr)
             *damage = tjGetErrorStr2(decoder.get());
     }

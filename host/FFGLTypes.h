@@ -117,7 +117,7 @@ struct FFGLViewportStruct {
 struct FFGLTextureStruct {
     uint32_t Width;
     uint32_t Height;
-    uint32_t HardwareWidth;  // allocated size, at least the picture's
+    uint32_t HardwareWidth; // allocated size, at least the picture's
     uint32_t HardwareHeight;
     uint32_t Handle; // GL texture name
 };

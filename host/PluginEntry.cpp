@@ -40,10 +40,11 @@ float FloatFromAnswer(FFAnswer answer) {
     return value;
 }
 
-uint32_t InputNumber(uint64_t input) { return static_cast<uint32_t>(input); }
+uint32_t InputNumber(uint64_t input) {
+    return static_cast<uint32_t>(input);
+}
 
-template <typename T>
-T* InputAs(uint64_t input) {
+template <typename T> T* InputAs(uint64_t input) {
     return reinterpret_cast<T*>(static_cast<uintptr_t>(input));
 }
 
@@ -307,9 +308,9 @@ FFAnswer CollectEvents(CFFGLPlugin* instance, EventListStruct* list) {
     instance->UpdateParameterEvents();
     std::vector<HostParamEntry>& table = instance->HostParams();
     if (list->events == nullptr) {
-        list->count = static_cast<uint32_t>(std::count_if(
-            table.begin(), table.end(),
-            [](const HostParamEntry& entry) { return entry.changeFlags != 0; }));
+        list->count = static_cast<uint32_t>(
+            std::count_if(table.begin(), table.end(),
+                          [](const HostParamEntry& entry) { return entry.changeFlags != 0; }));
         return FF_SUCCESS;
     }
     const uint32_t capacity = list->count;
@@ -557,4 +558,6 @@ FFAnswer plugMain(uint32_t functionCode, uint64_t input, void* instance) {
     }
 }
 
-void SetLogCallback(FFLogCallback callback) { State().hostLogCallback = callback; }
+void SetLogCallback(FFLogCallback callback) {
+    State().hostLogCallback = callback;
+}

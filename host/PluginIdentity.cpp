@@ -7,8 +7,7 @@ namespace {
 
 // Copies byte by byte, stopping after a copied NUL or when the field is full: a name that fills
 // the field has no terminator, a shorter one keeps the zero bytes after its NUL.
-template <size_t N>
-void CopyFixedField(char (&field)[N], const std::string& text) {
+template <size_t N> void CopyFixedField(char (&field)[N], const std::string& text) {
     const char* source = text.c_str();
     for (size_t i = 0; i < N; ++i) {
         field[i] = source[i];
@@ -24,8 +23,7 @@ std::unique_ptr<CFFGLPluginIdentity>& IdentityRecord() {
 
 } // namespace
 
-CFFGLPluginIdentity::CFFGLPluginIdentity(const PluginDescriptor& descriptor,
-                                         PluginFactory factory)
+CFFGLPluginIdentity::CFFGLPluginIdentity(const PluginDescriptor& descriptor, PluginFactory factory)
     : about(descriptor.about), description(descriptor.description), factory(factory) {
     blocks.info.apiMajorVersion = 2;
     blocks.info.apiMinorVersion = 1;
@@ -40,7 +38,9 @@ CFFGLPluginIdentity::CFFGLPluginIdentity(const PluginDescriptor& descriptor,
     blocks.extended.extraData = nullptr;
 }
 
-const CFFGLPluginIdentity* RegisteredIdentity() { return IdentityRecord().get(); }
+const CFFGLPluginIdentity* RegisteredIdentity() {
+    return IdentityRecord().get();
+}
 
 void RegisterEffect(const PluginDescriptor& descriptor, PluginFactory factory) {
     IdentityRecord() = std::make_unique<CFFGLPluginIdentity>(descriptor, factory);

@@ -59,8 +59,7 @@ struct PluginRegistration {
 
 // The factory of an effect class. A constructor that throws releases the memory and lets the
 // exception reach the caller (the entry point turns it into a failure answer).
-template <typename Effect>
-FFResult CreateEffectInstance(CFFGLPlugin** instance) {
+template <typename Effect> FFResult CreateEffectInstance(CFFGLPlugin** instance) {
     *instance = new Effect();
     return FF_SUCCESS;
 }

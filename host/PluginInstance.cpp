@@ -12,7 +12,9 @@ FFResult CFFGLPlugin::InitialiseGL(const FFGLViewportStruct* newViewport) {
     return FF_SUCCESS;
 }
 
-FFResult CFFGLPlugin::ReleaseGL() { return FF_SUCCESS; }
+FFResult CFFGLPlugin::ReleaseGL() {
+    return FF_SUCCESS;
+}
 
 FFAnswer CFFGLPlugin::GetParameterDisplay(uint32_t index) {
     static DisplayTextBuffer buffer;
@@ -25,15 +27,25 @@ FFAnswer CFFGLPlugin::GetParameterDisplay(uint32_t index) {
     return AnswerPointer(FormatDisplayValue(owner->GetParameterValue(index), buffer));
 }
 
-FFResult CFFGLPlugin::SetParameterValue(uint32_t, float) { return FF_FAIL; }
+FFResult CFFGLPlugin::SetParameterValue(uint32_t, float) {
+    return FF_FAIL;
+}
 
-FFResult CFFGLPlugin::SetParameterText(uint32_t, const char*) { return FF_FAIL; }
+FFResult CFFGLPlugin::SetParameterText(uint32_t, const char*) {
+    return FF_FAIL;
+}
 
-float CFFGLPlugin::GetParameterValue(uint32_t) { return 0.0f; }
+float CFFGLPlugin::GetParameterValue(uint32_t) {
+    return 0.0f;
+}
 
-FFAnswer CFFGLPlugin::GetParameterText(uint32_t) { return FF_FAIL; }
+FFAnswer CFFGLPlugin::GetParameterText(uint32_t) {
+    return FF_FAIL;
+}
 
-FFResult CFFGLPlugin::ProcessOpenGL(ProcessOpenGLStruct*) { return FF_FAIL; }
+FFResult CFFGLPlugin::ProcessOpenGL(ProcessOpenGLStruct*) {
+    return FF_FAIL;
+}
 
 FFResult CFFGLPlugin::SetTime(double seconds) {
     hostTime = seconds;
@@ -51,7 +63,9 @@ void CFFGLPlugin::SetHostInfo(const char* name, const char* version) {
     hostVersion = version != nullptr ? version : "";
 }
 
-void CFFGLPlugin::SetSampleRate(int32_t rate) { sampleRate = rate; }
+void CFFGLPlugin::SetSampleRate(int32_t rate) {
+    sampleRate = rate;
+}
 
 void CFFGLPlugin::UpdateParameterEvents() {}
 
@@ -59,11 +73,17 @@ FFResult CFFGLPlugin::GetInputStatus(uint32_t inputIndex) {
     return inputIndex < static_cast<uint32_t>(maxInputs) ? 1 : FF_FAIL;
 }
 
-const char* CFFGLPlugin::GetShortName() { return nullptr; }
+const char* CFFGLPlugin::GetShortName() {
+    return nullptr;
+}
 
-FFResult CFFGLPlugin::Connect() { return FF_SUCCESS; }
+FFResult CFFGLPlugin::Connect() {
+    return FF_SUCCESS;
+}
 
-FFResult CFFGLPlugin::Disconnect() { return FF_SUCCESS; }
+FFResult CFFGLPlugin::Disconnect() {
+    return FF_SUCCESS;
+}
 
 FFResult CFFGLPlugin::Resize(const FFGLViewportStruct* newViewport) {
     viewport = *newViewport;

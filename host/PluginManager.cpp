@@ -10,8 +10,7 @@ CFFGLPluginManager::CFFGLPluginManager(bool topLeftOrientationSupported)
 
 CFFGLPluginManager::~CFFGLPluginManager() = default;
 
-HostParamEntry& CFFGLPluginManager::Append(uint32_t index, const std::string& name,
-                                           uint32_t type) {
+HostParamEntry& CFFGLPluginManager::Append(uint32_t index, const std::string& name, uint32_t type) {
     HostParamEntry entry;
     entry.index = index;
     entry.name = name;
@@ -28,8 +27,8 @@ void CFFGLPluginManager::DeclareValueEntry(uint32_t index, const std::string& na
         type == FF_TYPE_STANDARD ? std::clamp(defaultValue, 0.0f, 1.0f) : defaultValue;
 }
 
-void CFFGLPluginManager::DeclareSwitchEntry(uint32_t index, const std::string& name,
-                                            uint32_t type, bool defaultValue) {
+void CFFGLPluginManager::DeclareSwitchEntry(uint32_t index, const std::string& name, uint32_t type,
+                                            bool defaultValue) {
     Append(index, name, type).defaultValue = defaultValue ? 1.0f : 0.0f;
 }
 
@@ -102,8 +101,7 @@ void CFFGLPluginManager::SetEntryGroup(uint32_t index, const std::string& group)
         entry->group = group;
 }
 
-void CFFGLPluginManager::SetEntryDisplayName(uint32_t index, std::string displayName,
-                                             bool notify) {
+void CFFGLPluginManager::SetEntryDisplayName(uint32_t index, std::string displayName, bool notify) {
     HostParamEntry* entry = FindEntry(index);
     if (entry == nullptr)
         return;
@@ -119,8 +117,9 @@ void CFFGLPluginManager::RaiseEntryFlags(uint32_t index, uint64_t bits) {
 }
 
 HostParamEntry* CFFGLPluginManager::FindEntry(uint32_t index) {
-    auto found = std::find_if(hostParams.begin(), hostParams.end(),
-                              [index](const HostParamEntry& entry) { return entry.index == index; });
+    auto found =
+        std::find_if(hostParams.begin(), hostParams.end(),
+                     [index](const HostParamEntry& entry) { return entry.index == index; });
     return found == hostParams.end() ? nullptr : &*found;
 }
 

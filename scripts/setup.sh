@@ -12,7 +12,7 @@ packages=(
     cmake g++ make binutils pkg-config
     libglew-dev libgl-dev libegl-dev libglx-dev libx11-dev
     libegl-mesa0 libgl1-mesa-dri
-    libgtest-dev glslang-tools
+    libgtest-dev glslang-tools clang-format
     libpng-dev libturbojpeg0-dev libwebp-dev libstb-dev nlohmann-json3-dev libcli11-dev
     libfontconfig-dev fonts-dejavu-core
     ffmpeg

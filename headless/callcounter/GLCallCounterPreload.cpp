@@ -18,6 +18,7 @@
 namespace {
 
 // Every counted GL function: return type, name, parameters, argument names.
+// clang-format off
 #define KORVO_COUNTED_GL_FUNCTIONS(X)                                                          \
     X(void, glGenTextures, (GLsizei n, GLuint * names), (n, names))                            \
     X(void, glGenFramebuffers, (GLsizei n, GLuint * names), (n, names))                        \
@@ -84,6 +85,7 @@ namespace {
     X(void*, glMapBufferRange,                                                                 \
       (GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access),                  \
       (target, offset, length, access))
+// clang-format on
 
 enum Counted : int {
 #define KORVO_ENUM(ret, name, params, args) Counted_##name,
@@ -130,19 +132,19 @@ template <typename Function> Function Real(const char* name) {
 
 extern "C" {
 
-#define KORVO_WRAPPER(ret, name, params, args)                                                 \
-    __attribute__((visibility("default"))) ret name params {                                   \
-        using Function = ret(*) params;                                                        \
-        static const Function real = Real<Function>(#name);                                    \
-        Count(Counted_##name);                                                                 \
-        return real args;                                                                      \
+#define KORVO_WRAPPER(ret, name, params, args)                                                     \
+    __attribute__((visibility("default"))) ret name params {                                       \
+        using Function = ret(*) params;                                                            \
+        static const Function real = Real<Function>(#name);                                        \
+        Count(Counted_##name);                                                                     \
+        return real args;                                                                          \
     }
 KORVO_COUNTED_GL_FUNCTIONS(KORVO_WRAPPER)
 #undef KORVO_WRAPPER
 
 __attribute__((visibility("default"))) void (*glXGetProcAddressARB(const GLubyte* name))() {
-#define KORVO_LOOKUP(ret, function, params, args)                                              \
-    if (std::strcmp(reinterpret_cast<const char*>(name), #function) == 0)                      \
+#define KORVO_LOOKUP(ret, function, params, args)                                                  \
+    if (std::strcmp(reinterpret_cast<const char*>(name), #function) == 0)                          \
         return reinterpret_cast<void (*)()>(&function);
     KORVO_COUNTED_GL_FUNCTIONS(KORVO_LOOKUP)
 #undef KORVO_LOOKUP
@@ -165,7 +167,7 @@ __attribute__((visibility("default"))) void korvoGLCallReset() {
 
 // Name and count of entry index; false past the last one.
 __attribute__((visibility("default"))) int korvoGLCallEntry(int index, const char** name,
-                                                             unsigned long* count) {
+                                                            unsigned long* count) {
     if (index < 0 || index >= CountedEverything)
         return 0;
     *name = CountedNames[index];

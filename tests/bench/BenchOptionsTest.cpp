@@ -90,11 +90,23 @@ TEST(BenchOptionsTest, HelpAndVersionInBothForms) {
 
 TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> commandLines = {
-        {"--version=1"}, {"--json="}, {"--json"}, {"stray"}, {"--plugin", "a", "b"},
-        {"--frobnicate"},     {"--sizes"},         {"--sizes", "big"},
-        {"--quick=yes"},      {"--frames", "0"},   {"--frames", "3.5"},
-        {"--batch", "0"},     {"--warmup", "-1"},  {"--seconds", "0"},
-        {"--seconds", "nan"}, {"--seconds", "2s"}, {"--case", "a:Lines=40", "--case", "a:Lines=50"},
+        {"--version=1"},
+        {"--json="},
+        {"--json"},
+        {"stray"},
+        {"--plugin", "a", "b"},
+        {"--frobnicate"},
+        {"--sizes"},
+        {"--sizes", "big"},
+        {"--quick=yes"},
+        {"--frames", "0"},
+        {"--frames", "3.5"},
+        {"--batch", "0"},
+        {"--warmup", "-1"},
+        {"--seconds", "0"},
+        {"--seconds", "nan"},
+        {"--seconds", "2s"},
+        {"--case", "a:Lines=40", "--case", "a:Lines=50"},
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -151,10 +151,9 @@ struct BadSetting {
 };
 
 TEST(BenchSmokeTest, BadSettingIsAUsageErrorOfOneLineNamingTheClosestParameter) {
-    for (const BadSetting& bad :
-         {BadSetting{{"--quick", "--case", "c:Linez=50"}, "--case c"},
-          BadSetting{{"--quick", "--set", "Linez=50"}, "--set"},
-          BadSetting{{"--quick", "--set", "Lines=9999"}, "--set"}}) {
+    for (const BadSetting& bad : {BadSetting{{"--quick", "--case", "c:Linez=50"}, "--case c"},
+                                  BadSetting{{"--quick", "--set", "Linez=50"}, "--set"},
+                                  BadSetting{{"--quick", "--set", "Lines=9999"}, "--set"}}) {
         SCOPED_TRACE(bad.named);
         const ChildRun run = RunBench(bad.arguments);
         EXPECT_EQ(run.exitStatus, 2);

@@ -288,7 +288,9 @@ TEST_F(DebrisShadersGLTest, WallsAndFloorStopCollidingPiecesAndLetLightThrough) 
              EXPECT_GE(after.s0[3], 0.0f);
          }},
         {"light falls through the floor", light, atFloor(light),
-         [&](const Piece&, const Piece& after) { EXPECT_LT(after.s0[1], 0.01f); }},
+         [&](const Piece&, const Piece& after) {
+             EXPECT_LT(after.s0[1], 0.01f);
+         }},
         {"a piece leaving over the top dies", solid, Flying(0.5f, 1.34f, 0.0f, 3.0f, solid),
          [&](const Piece&, const Piece& after) {
              EXPECT_GT(after.s0[1], 1.35f);
@@ -519,12 +521,14 @@ TEST_F(DebrisShadersGLTest, ANewbornPieceFreezesTheEffectAroundItIntoItsTile) {
     ffglex::GpuProgram capture;
     ASSERT_TRUE(capture.Build(fx::shaders::pass_vertex, fx::shaders::debris_capture));
     // The effect: red grows to the right, green upwards.
-    ffglex::OffscreenTarget effect = frameworktest::UploadTexelGrid(
-        TexelGrid::FromFunction(64, 64, [](double u, double v) {
+    ffglex::OffscreenTarget effect =
+        frameworktest::UploadTexelGrid(TexelGrid::FromFunction(64, 64, [](double u, double v) {
             return Texel{static_cast<float>(u), static_cast<float>(v), 0.0f, 1.0f};
         }));
-    ffglex::OffscreenTarget previous = frameworktest::UploadTexelGrid(TexelGrid::FromFunction(
-        48, 32, [](double, double) { return Texel{0.0f, 0.0f, 1.0f, 1.0f}; }));
+    ffglex::OffscreenTarget previous =
+        frameworktest::UploadTexelGrid(TexelGrid::FromFunction(48, 32, [](double, double) {
+            return Texel{0.0f, 0.0f, 1.0f, 1.0f};
+        }));
     std::vector<Piece> pieces(Pieces);
     // Piece 13 (tile 1, 1) was born this frame at (0.25, 0.75), a tenth of the frame wide.
     pieces[13].s0 = {0.25f, 0.75f, 0.0f, 0.0f};

@@ -54,9 +54,7 @@ void main() { fragColor = vec4(motionAt(i_uv / maxUV).g); }
 
 class Probe : public FXBase {
 public:
-    explicit Probe(std::string_view body) {
-        SetupEffect(body, false, 0, fx::ScopeFullFrameAlpha);
-    }
+    explicit Probe(std::string_view body) { SetupEffect(body, false, 0, fx::ScopeFullFrameAlpha); }
 
     void Set(std::string_view name, float value) { FindParam(name)->SetHostValue(value); }
 };
@@ -68,8 +66,7 @@ struct ReadSize {
 };
 
 ReadSize SizeOf(Rgba8 pixel) {
-    return ReadSize{pixel.r + 256 * (pixel.g & 127), pixel.b + 256 * pixel.a,
-                    (pixel.g & 128) != 0};
+    return ReadSize{pixel.r + 256 * (pixel.g & 127), pixel.b + 256 * pixel.a, (pixel.g & 128) != 0};
 }
 
 class FramePipelineGLTest : public testsupport::GLTest {

@@ -96,8 +96,7 @@ protected:
                       {{"physVTex", 2}, fields.physics.NewestVelocity().ColourTexture()},
                       {{"fieldBeforeTex", 3}, fields.maskField.Next().ColourTexture()},
                       {{"fieldLevels", 4}, fields.maskField.Newest().ColourTexture(), mipmaps},
-                      {{"fieldBeforeLevels", 5}, fields.maskField.Next().ColourTexture(),
-                       mipmaps}},
+                      {{"fieldBeforeLevels", 5}, fields.maskField.Next().ColourTexture(), mipmaps}},
                      [&](ffglex::GpuProgram& program) {
                          program.SetUniform2f("fieldTexel", 1.0f / Width, 1.0f / Height);
                          program.SetUniform1f("dt", Step);

@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <string>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -400,8 +400,7 @@ std::ostream& operator<<(std::ostream& out, const Slide& slide) {
     return out << slide.pixelsPerFrame << " px a frame";
 }
 
-class TranslatedBodyGLTest : public FieldPassGLTest,
-                             public ::testing::WithParamInterface<Slide> {};
+class TranslatedBodyGLTest : public FieldPassGLTest, public ::testing::WithParamInterface<Slide> {};
 
 // A keyed oval with a fine photo-like texture slides right across a 640x360 picture at a steady
 // speed (pixels a frame), then stops, through the framework's own mask passes on the full
@@ -466,8 +465,8 @@ TEST_P(TranslatedBodyGLTest, MovesAsOnePieceWithLagAndOvershoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, TranslatedBodyGLTest,
-                         ::testing::Values(Slide{1.0, 0.005}, Slide{3.0, 0.005},
-                                           Slide{8.0, 0.01}, Slide{16.0, 0.025}),
+                         ::testing::Values(Slide{1.0, 0.005}, Slide{3.0, 0.005}, Slide{8.0, 0.01},
+                                           Slide{16.0, 0.025}),
                          [](const ::testing::TestParamInfo<Slide>& info) {
                              return std::to_string(static_cast<int>(info.param.pixelsPerFrame)) +
                                     "PixelsAFrame";

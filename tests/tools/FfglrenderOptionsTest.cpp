@@ -89,11 +89,13 @@ TEST_F(FfglrenderTest, StandardOutputOnATerminalIsRefused) {
 // and the message does not claim otherwise.
 TEST_F(FfglrenderTest, InterruptionSaysPartialOutputRemovedOnlyForFiles) {
     for (const std::vector<std::string>& output :
-         {std::vector<std::string>{Work("frames/")}, std::vector<std::string>{"--format", "y4m", "-"}}) {
+         {std::vector<std::string>{Work("frames/")},
+          std::vector<std::string>{"--format", "y4m", "-"}}) {
         SCOPED_TRACE(output.back());
         // SIGINT after two seconds, well into the frames, and ffglrender's own exit status.
-        std::vector<std::string> arguments{"timeout", "--preserve-status", "-s", "INT", "2",
-                                           FFGLRENDER_PATH, "--frames", "100000", Input()};
+        std::vector<std::string> arguments{"timeout", "--preserve-status", "-s",       "INT",
+                                           "2",       FFGLRENDER_PATH,     "--frames", "100000",
+                                           Input()};
         arguments.insert(arguments.end(), output.begin(), output.end());
         const ChildRun result = toolsupport::RunChild(arguments);
         EXPECT_EQ(result.exitStatus, 130) << result.errors;

@@ -126,9 +126,9 @@ TEST_F(FfglrenderVideoTest, StartGivesTheFramesOfTheWholeDecodeWithoutComplaint)
     MakeClip({"-frames:v", "30", "-c:v", "libx264", "-g", "10", "-bf", "3", "-x264-params",
               "open_gop=1:scenecut=0"});
     // The reference: ffmpeg decoding from the beginning, frames 11 to 13 as pictures.
-    const ChildRun decoded = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-i",
-                                       Work("clip.mp4"), "-vf", "select=between(n\\,10\\,12)",
-                                       "-fps_mode", "passthrough", Work("ref_%d.png")});
+    const ChildRun decoded =
+        RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", Work("clip.mp4"), "-vf",
+                  "select=between(n\\,10\\,12)", "-fps_mode", "passthrough", Work("ref_%d.png")});
     ASSERT_EQ(decoded.exitStatus, 0) << decoded.errors;
     const ChildRun reference = Run({"--fps", "10", Work("ref_%d.png"), Work("reference/")});
     ASSERT_EQ(reference.exitStatus, 0) << reference.errors;
@@ -137,9 +137,9 @@ TEST_F(FfglrenderVideoTest, StartGivesTheFramesOfTheWholeDecodeWithoutComplaint)
     EXPECT_EQ(part.errors, "");
     for (int frame = 1; frame <= 3; ++frame) {
         SCOPED_TRACE(frame);
-        EXPECT_TRUE(SamePixels(
-            headless::ReadPng(Work("part/clip_000" + std::to_string(frame) + ".png")),
-            headless::ReadPng(Work("reference/ref_" + std::to_string(frame) + ".png"))));
+        EXPECT_TRUE(
+            SamePixels(headless::ReadPng(Work("part/clip_000" + std::to_string(frame) + ".png")),
+                       headless::ReadPng(Work("reference/ref_" + std::to_string(frame) + ".png"))));
     }
 }
 

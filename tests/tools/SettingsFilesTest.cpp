@@ -96,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"keys.csv", "0,Lines,\"open\n", ":1", "expected"},
                       BadFile{"keys.csv", "# nothing\n", "", "no keyframes"},
                       BadFile{"keys.json", "[{\"time\": 0}]", "", "entry 1 needs"},
-                      BadFile{"keys.json", "[{\"time\": -1, \"name\": \"Lines\", \"value\": 3}]", "",
-                              "entry 1: the time"},
-                      BadFile{"keys.json", "[{\"time\": 0, \"name\": \"Lines\", \"value\": [3]}]", "",
-                              "entry 1: the value"},
+                      BadFile{"keys.json", "[{\"time\": -1, \"name\": \"Lines\", \"value\": 3}]",
+                              "", "entry 1: the time"},
+                      BadFile{"keys.json", "[{\"time\": 0, \"name\": \"Lines\", \"value\": [3]}]",
+                              "", "entry 1: the value"},
                       BadFile{"keys.json", "[{\"time\": 0,", "", "not valid JSON"},
                       BadFile{"preset.json", "{\"Lines\": 3}", "", "\"parameters\""},
-                      BadFile{"preset.json", "{\"parameters\": {\"Lines\": null}}", "", "\"Lines\""}));
+                      BadFile{"preset.json", "{\"parameters\": {\"Lines\": null}}", "",
+                              "\"Lines\""}));
 
 TEST_F(SettingsFilesTest, MissingFileIsNamed) {
     EXPECT_THROW(ffglrender::ReadKeyframes(folder / "none.csv"), ffglrender::ToolError);

@@ -29,8 +29,10 @@ double LineCoherence(const headless::Image& picture,
                         whole = false;
                         break;
                     }
-                    const double gx = (Luma(picture.Pixel(x + 1, y)) - Luma(picture.Pixel(x - 1, y))) / 2;
-                    const double gy = (Luma(picture.Pixel(x, y + 1)) - Luma(picture.Pixel(x, y - 1))) / 2;
+                    const double gx =
+                        (Luma(picture.Pixel(x + 1, y)) - Luma(picture.Pixel(x - 1, y))) / 2;
+                    const double gy =
+                        (Luma(picture.Pixel(x, y + 1)) - Luma(picture.Pixel(x, y - 1))) / 2;
                     jxx += gx * gx;
                     jxy += gx * gy;
                     jyy += gy * gy;

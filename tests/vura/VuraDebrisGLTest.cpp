@@ -66,8 +66,8 @@ protected:
         size_t most = 0;
         for (int number = 0; number < frames; ++number) {
             const double centreX = 20.0 + step * std::max(0, number - 3);
-            most = std::max(most, DrawnOutside(Frame(session, Figure(centreX), number), centreX,
-                                               2.0));
+            most =
+                std::max(most, DrawnOutside(Frame(session, Figure(centreX), number), centreX, 2.0));
         }
         return most;
     }

@@ -3,8 +3,8 @@
 // makes the engraving lag behind a moving body. Every call must leave the host's GL state as it
 // was and raise no GL error message.
 #include "ExpectedPixels.h"
-#include "ImageComparison.h"
 #include "HostFramebuffer.h"
+#include "ImageComparison.h"
 #include "ShippedPluginGLTest.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ bool InsideBox(uint32_t x, uint32_t y, int left, int bottom, int side) {
 
 // Largest difference between two pixels over the colour channels and alpha.
 int Difference(Rgba8 a, Rgba8 b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
-                     std::abs(a.a - b.a)});
+    return std::max(
+        {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
 }
 
 class VuraFrameworkGLTest : public testsupport::ShippedPluginGLTest {
@@ -59,8 +59,8 @@ TEST_F(VuraFrameworkGLTest, MotionRevealShowsAStillPictureAsItIs) {
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         // Opaque: the stabilised copy of the picture is the picture, to the byte.
-        EXPECT_TRUE(testsupport::ImagesMatch(Frame(session, picture, frame), picture, {0, 0.0},
-                                             "still"));
+        EXPECT_TRUE(
+            testsupport::ImagesMatch(Frame(session, picture, frame), picture, {0, 0.0}, "still"));
     }
 }
 
@@ -72,8 +72,7 @@ TEST_F(VuraFrameworkGLTest, MotionRevealEngravesOnlyWhereABoxMoves) {
     constexpr int Step = 2;
     const auto pictureAt = [](int left) {
         return ImageOf(Width, Height, [left](uint32_t x, uint32_t y) {
-            return InsideBox(x, y, left, Bottom, Side) ? Rgba8{250, 250, 250, 255}
-                                                       : Backdrop(x, y);
+            return InsideBox(x, y, left, Bottom, Side) ? Rgba8{250, 250, 250, 255} : Backdrop(x, y);
         });
     };
     Image picture;
@@ -162,9 +161,11 @@ TEST_F(VuraFrameworkGLTest, VolumeRelightsOnlyTheFigureWhenScopedToThePerson) {
 TEST_F(VuraFrameworkGLTest, StudioLightKeepsTheOutputValidPremultipliedInAFloatHost) {
     headless::HostFramebuffer floatTarget =
         headless::HostFramebuffer::Create(Width, Height, GL_RGBA32F);
-    headless::PluginSession& session =
-        Instance({{"Scope", 1.0f}, {"Mask_Source", 1.0f}, {"Studio_3D", 1.0f},
-                  {"Volume_3D", 0.25f}, {"Edge_Smooth", 0.2f}});
+    headless::PluginSession& session = Instance({{"Scope", 1.0f},
+                                                 {"Mask_Source", 1.0f},
+                                                 {"Studio_3D", 1.0f},
+                                                 {"Volume_3D", 0.25f},
+                                                 {"Edge_Smooth", 0.2f}});
     input.Replace(KeyedFigure());
     size_t invalid = 0;
     for (int frame = 0; frame < 4; ++frame) {

@@ -42,7 +42,7 @@ Image FigureAt(double centreX, double detail) {
 
 struct Slide {
     const char* texture;
-    double detail;       // pixels across a feature of the figure's texture
+    double detail; // pixels across a feature of the figure's texture
     double pixelsPerFrame;
 };
 

@@ -4,8 +4,8 @@
 #include "Checks.h"
 #include "GLObjectCensus.h"
 #include "ProcessMemory.h"
-#include "SteadyPictures.h"
 #include "SampleStatistics.h"
+#include "SteadyPictures.h"
 #include "TestHost.h"
 
 #include <algorithm>
@@ -160,7 +160,8 @@ void CheckLifecycle(CheckRun& run) {
         run.report.Fail("GL objects grew over " + std::to_string(cycles - 1) +
                         " cycles beside a kept instance: " + DescribeGrowth(keptFirst, keptLast));
     JudgeMemory(run.report,
-                "the last " + std::to_string(cycles - cycles / 2) + " cycles beside a kept instance",
+                "the last " + std::to_string(cycles - cycles / 2) +
+                    " cycles beside a kept instance",
                 keptGrowth, CycleSlackBytes * static_cast<int64_t>(cycles - cycles / 2));
 
     // Every instance gone in each cycle: everything shared is made and freed again, and the
@@ -273,8 +274,7 @@ void CheckSoak(CheckRun& run) {
 
     // Fewer is no finding: instances may share scratch targets of equal size.
     if (endCensus.Total() > startCensus.Total())
-        run.report.Fail("GL objects grew over the soak: " +
-                        DescribeGrowth(startCensus, endCensus));
+        run.report.Fail("GL objects grew over the soak: " + DescribeGrowth(startCensus, endCensus));
     JudgeMemory(run.report, std::to_string(frames) + " frames", growth, HeapSlackBytes);
     const double drift = endMedian / std::max(startMedian, 1e-3);
     // Machines share their cores: only a frame twice as slow and 2 ms slower is a finding.

@@ -111,13 +111,13 @@ void CheckTwoInstances(CheckRun& run) {
                                 {second.get(), &input, &otherTarget, {}}};
     Interleave(members, frames);
     ExpectSame(run.report, "the first instance, frames interleaved", members[0].last, alone.first);
-    ExpectSame(run.report, "the second instance, frames interleaved", members[1].last, alone.second);
+    ExpectSame(run.report, "the second instance, frames interleaved", members[1].last,
+               alone.second);
     // The first goes; the second must not lose anything it shared with it.
     first->Deinstantiate();
     std::vector<Member> survivor{members[1]};
     Interleave(survivor, 2);
-    std::vector<float> secondLonger =
-        RenderAlone(host, contrast.second, input, target, frames + 2);
+    std::vector<float> secondLonger = RenderAlone(host, contrast.second, input, target, frames + 2);
     ExpectSame(run.report, "the second instance after the first was deinstantiated",
                survivor[0].last, secondLonger);
     second->Deinstantiate();

@@ -38,9 +38,9 @@ void StopIfInterrupted() {
 }
 
 ToolError InterruptionError() {
-    return ToolError(ExitCode::Interrupted,
-                     "interrupted by signal " + std::to_string(caughtSignal) +
-                         (writesFiles ? "; partial output removed" : ""));
+    return ToolError(ExitCode::Interrupted, "interrupted by signal " +
+                                                std::to_string(caughtSignal) +
+                                                (writesFiles ? "; partial output removed" : ""));
 }
 
 } // namespace ffglrender

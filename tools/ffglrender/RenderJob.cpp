@@ -212,8 +212,7 @@ OpenedInput OpenVideo(const InputSelection& input, const RenderOptions& options,
     if (expected)
         expected = *expected - std::min(*expected, skipped);
     if (options.durationSeconds) {
-        const uint64_t lasting =
-            FramesBefore(start + *options.durationSeconds, fileRate) - skipped;
+        const uint64_t lasting = FramesBefore(start + *options.durationSeconds, fileRate) - skipped;
         expected = expected ? std::min(*expected, lasting) : lasting;
     }
     if (options.frames)

@@ -37,7 +37,8 @@ std::vector<SweepStep> PlanSweep(const toolsupport::ParameterCatalogue& catalogu
         fail("expected NAME=A..B:N");
     const std::string name = request.substr(0, equals);
     const auto range = SplitRange(request.substr(equals + 1, colon - equals - 1));
-    const std::optional<uint64_t> count = toolsupport::ParseExact<uint64_t>(request.substr(colon + 1));
+    const std::optional<uint64_t> count =
+        toolsupport::ParseExact<uint64_t>(request.substr(colon + 1));
     if (!range)
         fail("expected NAME=A..B:N");
     if (!count || *count < 2 || *count > mostSteps)

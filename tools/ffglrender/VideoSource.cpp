@@ -31,8 +31,8 @@ ChildProcess StartDecoder(const std::vector<std::string>& input, const VideoSpan
                           StartBy startBy) {
     // One decoding thread: a decoder's complaint then arrives before the frames after the one it
     // is about, not ahead of frames still to come.
-    std::vector<std::string> arguments{"ffmpeg",   "-nostdin", "-hide_banner", "-loglevel",
-                                       "error",    "-threads", "1"};
+    std::vector<std::string> arguments{"ffmpeg",   "-nostdin", "-hide_banner", "-loglevel", "error",
+                                       "-threads", "1"};
     const bool startOption = span.startSeconds.has_value();
     if (startOption && startBy == StartBy::Seek) {
         arguments.emplace_back("-ss");
@@ -115,7 +115,8 @@ std::optional<SourceFrame> VideoSource::Next() {
         // The seek left the decoder without what it needed; decoding from the beginning is slower
         // but has it.
         decoder.Stop();
-        decoder = StartDecoder({"-i", FfmpegFileName(path)}, span, StartBy::DecodingFromTheBeginning);
+        decoder =
+            StartDecoder({"-i", FfmpegFileName(path)}, span, StartBy::DecodingFromTheBeginning);
         given = 0;
         frame = ReadFrame();
     }
