@@ -1,7 +1,5 @@
 #include "GpuFrameTimer.h"
 
-#include <utility>
-
 namespace bench {
 
 GpuFrameTimer GpuFrameTimer::Create() {
@@ -9,26 +7,16 @@ GpuFrameTimer GpuFrameTimer::Create() {
     glGetQueryiv(GL_TIME_ELAPSED, GL_QUERY_COUNTER_BITS, &counterBits);
     GpuFrameTimer timer;
     if (counterBits > 0)
-        glGenQueries(1, &timer.query);
+        timer.query.Create();
     return timer;
 }
 
-GpuFrameTimer::GpuFrameTimer(GpuFrameTimer&& other) noexcept
-    : query(std::exchange(other.query, 0)) {}
-
-GpuFrameTimer& GpuFrameTimer::operator=(GpuFrameTimer&& other) noexcept {
-    std::swap(query, other.query);
-    return *this;
-}
-
 void GpuFrameTimer::Release() {
-    if (query != 0)
-        glDeleteQueries(1, &query);
-    query = 0;
+    query.Release();
 }
 
 void GpuFrameTimer::Begin() const {
-    glBeginQuery(GL_TIME_ELAPSED, query);
+    glBeginQuery(GL_TIME_ELAPSED, query.Get());
 }
 
 void GpuFrameTimer::End() const {
@@ -37,7 +25,7 @@ void GpuFrameTimer::End() const {
 
 double GpuFrameTimer::ElapsedMilliseconds() const {
     GLuint64 nanoseconds = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
+    glGetQueryObjectui64v(query.Get(), GL_QUERY_RESULT, &nanoseconds);
     return static_cast<double>(nanoseconds) / 1e6;
 }
 

@@ -1,6 +1,8 @@
-// GPU time of one frame: a GL_TIME_ELAPSED query around the plugin's call. Owns its query object
-// with explicit Create/Release, like every GL owner here.
+// GPU time of one frame: a GL_TIME_ELAPSED query around the plugin's call. Ownership follows
+// GLName.h.
 #pragma once
+
+#include "GLName.h"
 
 #include <GL/glew.h>
 
@@ -12,15 +14,8 @@ public:
     // Null timer (Active() false) when the driver's elapsed-time counter has no bits.
     static GpuFrameTimer Create();
 
-    GpuFrameTimer(GpuFrameTimer&& other) noexcept;
-    GpuFrameTimer& operator=(GpuFrameTimer&& other) noexcept;
-    GpuFrameTimer(const GpuFrameTimer&) = delete;
-    GpuFrameTimer& operator=(const GpuFrameTimer&) = delete;
-    // Frees memory only; Release deletes the query while the context is current.
-    ~GpuFrameTimer() = default;
-
     void Release();
-    bool Active() const { return query != 0; }
+    bool Active() const { return query.IsCreated(); }
 
     void Begin() const;
     void End() const;
@@ -28,7 +23,7 @@ public:
     double ElapsedMilliseconds() const;
 
 private:
-    GLuint query = 0;
+    ffglex::GLQuery query;
 };
 
 } // namespace bench

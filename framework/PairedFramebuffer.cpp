@@ -1,20 +1,15 @@
 #include "PairedFramebuffer.h"
 
-#include "DroppedHandles.h"
 #include "ScopedBindings.h"
 
 namespace fx {
 
-PairedFramebuffer::~PairedFramebuffer() {
-    ReportDroppedHandles("PairedFramebuffer", {{"framebuffer", framebuffer}});
-}
-
 bool PairedFramebuffer::Create(GLuint first, GLuint second) {
     Release();
-    glGenFramebuffers(1, &framebuffer);
-    if (framebuffer == 0)
+    if (!framebuffer.Create())
         return false;
-    ffglex::ScopedFramebufferUse use(framebuffer, ffglex::ScopedFramebufferUse::RestorePrevious);
+    ffglex::ScopedFramebufferUse use(framebuffer.Get(),
+                                     ffglex::ScopedFramebufferUse::RestorePrevious);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, first, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, second, 0);
     // Draw buffers belong to the framebuffer object, not to the host's state.
@@ -28,9 +23,7 @@ bool PairedFramebuffer::Create(GLuint first, GLuint second) {
 }
 
 void PairedFramebuffer::Release() {
-    if (framebuffer != 0)
-        glDeleteFramebuffers(1, &framebuffer);
-    framebuffer = 0;
+    framebuffer.Release();
 }
 
 } // namespace fx

@@ -1,8 +1,9 @@
 // A framebuffer that draws into two existing textures at once (colour outputs 0 and 1), so that
 // a pass computing two results from the same inputs runs once. It owns only the framebuffer; the
-// textures belong to their targets. GL objects are made by Create and freed by Release only,
-// while the host's context is current; destroyed while it still holds one, it reports the loss.
+// textures belong to their targets. Ownership follows GLName.h.
 #pragma once
+
+#include "GLName.h"
 
 #include <GL/glew.h>
 
@@ -10,20 +11,15 @@ namespace fx {
 
 class PairedFramebuffer {
 public:
-    PairedFramebuffer() = default;
-    ~PairedFramebuffer();
-    PairedFramebuffer(const PairedFramebuffer&) = delete;
-    PairedFramebuffer& operator=(const PairedFramebuffer&) = delete;
-
     // Both textures of the same size. The framebuffer bindings in place are kept. False, with
     // nothing made, when the framebuffer is not complete.
     bool Create(GLuint first, GLuint second);
     void Release();
 
-    GLuint Framebuffer() const { return framebuffer; }
+    GLuint Framebuffer() const { return framebuffer.Get(); }
 
 private:
-    GLuint framebuffer = 0;
+    ffglex::GLFramebuffer framebuffer;
 };
 
 } // namespace fx

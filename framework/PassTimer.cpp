@@ -13,6 +13,16 @@ const bool passTimesAtLoad = EnvironmentHas("FX_PASS_TIMES");
 
 PassTimer::PassTimer(bool on, std::FILE* out) : on(on), out(out) {}
 
+PassTimer::~PassTimer() {
+    // The process is ending and the queries' context with it.
+    ForgetQueries();
+}
+
+void PassTimer::ForgetQueries() {
+    for (ffglex::GLQuery& query : queries)
+        query.Disown();
+}
+
 PassTimer& PassTimer::Process() {
     static PassTimer timer(passTimesAtLoad, stderr);
     return timer;
@@ -22,14 +32,12 @@ void PassTimer::Begin(PassStage stage) {
     if (!on)
         return;
     FollowCurrentContext();
-    if (!queriesMade) {
-        glGenQueries(PassStageCount, queries.data());
-        queriesMade = true;
-    }
+    const int slot = static_cast<int>(stage);
+    if (!queries[slot].Create())
+        return;
     if (open >= 0)
         glEndQuery(GL_TIME_ELAPSED);
-    const int slot = static_cast<int>(stage);
-    glBeginQuery(GL_TIME_ELAPSED, queries[slot]);
+    glBeginQuery(GL_TIME_ELAPSED, queries[slot].Get());
     issued[slot] = true;
     open = slot;
 }
@@ -45,7 +53,7 @@ void PassTimer::FrameEnd() {
         if (!issued[slot])
             continue;
         GLuint64 nanoseconds = 0;
-        glGetQueryObjectui64v(queries[slot], GL_QUERY_RESULT, &nanoseconds);
+        glGetQueryObjectui64v(queries[slot].Get(), GL_QUERY_RESULT, &nanoseconds);
         sums[slot] += static_cast<double>(nanoseconds) / 1e6;
         issued[slot] = false;
     }
@@ -67,7 +75,7 @@ void PassTimer::FollowCurrentContext() {
         return;
     // The other context's queries are left to it; it may be gone already.
     context = current;
-    queriesMade = false;
+    ForgetQueries();
     issued.fill(false);
     open = -1;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "GLContextIdentity.h"
+#include "GLName.h"
 
 #include <GL/glew.h>
 
@@ -24,6 +25,7 @@ public:
     static constexpr int FramesPerLine = 30;
 
     PassTimer(bool on, std::FILE* out);
+    ~PassTimer();
 
     // Shared by every instance in the process: on when FX_PASS_TIMES was set as the library was
     // loaded; writes to standard error.
@@ -39,12 +41,12 @@ private:
     // The queries belong to the GL context they were made in; frames of another context start
     // the timer over there, since names of one context mean nothing in another.
     void FollowCurrentContext();
+    void ForgetQueries();
 
     bool on;
     std::FILE* out;
     GLContextId context = 0;
-    bool queriesMade = false;
-    std::array<GLuint, PassStageCount> queries{};
+    std::array<ffglex::GLQuery, PassStageCount> queries;
     std::array<bool, PassStageCount> issued{};
     int open = -1;
     std::array<double, PassStageCount> sums{};

@@ -44,9 +44,9 @@ void PerfMonitor::FrameBegin() {
     }
 
     frameStart = now;
-    if (!queriesMade) {
-        glGenQueries(static_cast<GLsizei>(queries.size()), queries.data());
-        queriesMade = true;
+    if (!queries.front().IsCreated()) {
+        for (ffglex::GLQuery& query : queries)
+            query.Create();
         issued.fill(false);
         ringPosition = 0;
     }
@@ -74,11 +74,9 @@ void PerfMonitor::FrameEnd(int width, int height, float scale) {
 }
 
 void PerfMonitor::ReleaseGL() {
-    if (queriesMade)
-        glDeleteQueries(static_cast<GLsizei>(queries.size()), queries.data());
-    queriesMade = false;
+    for (ffglex::GLQuery& query : queries)
+        query.Release();
     issued.fill(false);
-    queries.fill(0);
 }
 
 void PerfMonitor::CollectFinishedPairs() {

@@ -5,6 +5,7 @@
 // seconds a look at the switch; no query is made.
 #pragma once
 
+#include "GLName.h"
 #include "PerfSwitch.h"
 #include "PerfWindow.h"
 
@@ -34,13 +35,12 @@ private:
 
     void CollectFinishedPairs();
     void WriteLine(double now, int width, int height, float scale) const;
-    GLuint BeginStamp(int pair) const { return queries[2 * pair]; }
-    GLuint EndStamp(int pair) const { return queries[2 * pair + 1]; }
+    GLuint BeginStamp(int pair) const { return queries[2 * pair].Get(); }
+    GLuint EndStamp(int pair) const { return queries[2 * pair + 1].Get(); }
 
     PerfSwitch& logSwitch;
     bool on = false;
-    bool queriesMade = false;
-    std::array<GLuint, 2 * Pairs> queries{};
+    std::array<ffglex::GLQuery, 2 * Pairs> queries;
     // The pair holds stamps whose results have not been read.
     std::array<bool, Pairs> issued{};
     int ringPosition = 0;

@@ -1,10 +1,7 @@
 #include "HostFramebuffer.h"
 
-#include "DroppedHandles.h"
-
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 namespace headless {
 namespace {
@@ -40,8 +37,8 @@ HostFramebuffer HostFramebuffer::Create(uint32_t width, uint32_t height, GLint i
 
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glGenTextures(1, &created.colourTexture);
-    glBindTexture(GL_TEXTURE_2D, created.colourTexture);
+    created.colourTexture.Create();
+    glBindTexture(GL_TEXTURE_2D, created.colourTexture.Get());
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, GL_RGBA,
                  internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
@@ -49,12 +46,12 @@ HostFramebuffer HostFramebuffer::Create(uint32_t width, uint32_t height, GLint i
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
 
-    glGenFramebuffers(1, &created.framebuffer);
+    created.framebuffer.Create();
     GLenum status = 0;
     {
-        FramebufferBindingScope bound(GL_DRAW_FRAMEBUFFER, created.framebuffer);
+        FramebufferBindingScope bound(GL_DRAW_FRAMEBUFFER, created.framebuffer.Get());
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               created.colourTexture, 0);
+                               created.colourTexture.Get(), 0);
         status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
     }
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -67,50 +64,19 @@ HostFramebuffer HostFramebuffer::Create(uint32_t width, uint32_t height, GLint i
     return created;
 }
 
-HostFramebuffer::HostFramebuffer(HostFramebuffer&& other) noexcept
-    : framebuffer(std::exchange(other.framebuffer, 0)),
-      colourTexture(std::exchange(other.colourTexture, 0)), width(std::exchange(other.width, 0)),
-      height(std::exchange(other.height, 0)),
-      viewport(std::exchange(other.viewport, FFGLViewportStruct{})) {}
-
-HostFramebuffer::~HostFramebuffer() {
-    ReportIfHeld();
-}
-
-HostFramebuffer& HostFramebuffer::operator=(HostFramebuffer&& other) noexcept {
-    if (this == &other)
-        return *this;
-    ReportIfHeld();
-    framebuffer = std::exchange(other.framebuffer, 0);
-    colourTexture = std::exchange(other.colourTexture, 0);
-    width = std::exchange(other.width, 0);
-    height = std::exchange(other.height, 0);
-    viewport = std::exchange(other.viewport, FFGLViewportStruct{});
-    return *this;
-}
-
-void HostFramebuffer::ReportIfHeld() const {
-    ReportDroppedHandles("HostFramebuffer",
-                         {{"framebuffer", framebuffer}, {"texture", colourTexture}});
-}
-
 void HostFramebuffer::Release() {
-    if (framebuffer != 0)
-        glDeleteFramebuffers(1, &framebuffer);
-    if (colourTexture != 0)
-        glDeleteTextures(1, &colourTexture);
-    framebuffer = 0;
-    colourTexture = 0;
+    framebuffer.Release();
+    colourTexture.Release();
 }
 
 void HostFramebuffer::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Get());
     glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
                static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
 }
 
 void HostFramebuffer::Clear(Rgba8 colour) const {
-    FramebufferBindingScope bound(GL_DRAW_FRAMEBUFFER, framebuffer);
+    FramebufferBindingScope bound(GL_DRAW_FRAMEBUFFER, framebuffer.Get());
     const GLfloat value[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f,
                               colour.a / 255.0f};
     glClearBufferfv(GL_COLOR, 0, value);
@@ -127,7 +93,7 @@ Image HostFramebuffer::ReadViewportPixels() const {
 
 std::vector<float> HostFramebuffer::ReadViewportFloats() const {
     std::vector<float> values(size_t{viewport.width} * viewport.height * 4);
-    FramebufferBindingScope bound(GL_READ_FRAMEBUFFER, framebuffer);
+    FramebufferBindingScope bound(GL_READ_FRAMEBUFFER, framebuffer.Get());
     glReadPixels(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
                  static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height),
                  GL_RGBA, GL_FLOAT, values.data());
@@ -136,7 +102,7 @@ std::vector<float> HostFramebuffer::ReadViewportFloats() const {
 
 Image HostFramebuffer::Read(GLint x, GLint y, uint32_t readWidth, uint32_t readHeight) const {
     Image image(readWidth, readHeight);
-    FramebufferBindingScope bound(GL_READ_FRAMEBUFFER, framebuffer);
+    FramebufferBindingScope bound(GL_READ_FRAMEBUFFER, framebuffer.Get());
     glReadPixels(x, y, static_cast<GLsizei>(readWidth), static_cast<GLsizei>(readHeight), GL_RGBA,
                  GL_UNSIGNED_BYTE, image.Data());
     return image;

@@ -2,12 +2,11 @@
 // use, or floating point, where values beyond 0..1, infinities and NaN survive to be seen) and
 // the viewport the plugin is asked to fill, which may be a sub-rectangle of the texture.
 //
-// Ownership: a move hands the GL objects over and leaves the source empty. A framebuffer must be
-// released before it is destroyed or assigned to; otherwise the leak is reported
-// (ReportDroppedHandles) rather than passed on to a temporary.
+// Ownership follows GLName.h.
 #pragma once
 
 #include "FFGLTypes.h"
+#include "GLName.h"
 #include "Image.h"
 
 #include <GL/glew.h>
@@ -25,14 +24,6 @@ public:
     // internalFormat: GL_RGBA8, GL_RGBA16F or GL_RGBA32F.
     static HostFramebuffer Create(uint32_t width, uint32_t height, GLint internalFormat = GL_RGBA8);
 
-    HostFramebuffer(HostFramebuffer&& other) noexcept;
-    // Meant for an empty framebuffer: see the ownership rule above.
-    HostFramebuffer& operator=(HostFramebuffer&& other) noexcept;
-    HostFramebuffer(const HostFramebuffer&) = delete;
-    HostFramebuffer& operator=(const HostFramebuffer&) = delete;
-    // Frees memory only; Release deletes the GL objects while the context is current.
-    ~HostFramebuffer();
-
     void Release();
 
     uint32_t Width() const { return width; }
@@ -40,8 +31,8 @@ public:
     const FFGLViewportStruct& Viewport() const { return viewport; }
     void SetViewport(const FFGLViewportStruct& rectangle) { viewport = rectangle; }
     // The name a host passes as ProcessOpenGLStruct::hostFBO.
-    GLuint Name() const { return framebuffer; }
-    GLuint ColourTexture() const { return colourTexture; }
+    GLuint Name() const { return framebuffer.Get(); }
+    GLuint ColourTexture() const { return colourTexture.Get(); }
 
     // What a host does before asking for a frame: this framebuffer bound for drawing and
     // reading, and glViewport set to the viewport.
@@ -58,11 +49,10 @@ public:
     std::vector<float> ReadViewportFloats() const;
 
 private:
-    void ReportIfHeld() const;
     Image Read(GLint x, GLint y, uint32_t readWidth, uint32_t readHeight) const;
 
-    GLuint framebuffer = 0;
-    GLuint colourTexture = 0;
+    ffglex::GLFramebuffer framebuffer;
+    ffglex::GLTexture colourTexture;
     uint32_t width = 0;
     uint32_t height = 0;
     FFGLViewportStruct viewport{};

@@ -1,10 +1,7 @@
 #include "InputTexture.h"
 
-#include "DroppedHandles.h"
-
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace headless {
@@ -21,9 +18,10 @@ InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
 
     GLint previousBinding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
-    InputTexture texture;
-    glGenTextures(1, &texture.description.Handle);
-    glBindTexture(GL_TEXTURE_2D, texture.description.Handle);
+    InputTexture input;
+    if (!input.texture.Create())
+        throw std::runtime_error("input texture: GL made no texture");
+    glBindTexture(GL_TEXTURE_2D, input.texture.Get());
     // The margin first, so that the texels beyond the picture hold it.
     const Image filled(hardwareWidth, hardwareHeight, margin);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(hardwareWidth),
@@ -38,37 +36,27 @@ InputTexture InputTexture::Create(const Image& picture, uint32_t hardwareWidth,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
 
-    texture.description.Width = picture.Width();
-    texture.description.Height = picture.Height();
-    texture.description.HardwareWidth = hardwareWidth;
-    texture.description.HardwareHeight = hardwareHeight;
-    return texture;
+    input.width = picture.Width();
+    input.height = picture.Height();
+    input.hardwareWidth = hardwareWidth;
+    input.hardwareHeight = hardwareHeight;
+    return input;
 }
 
-InputTexture::InputTexture(InputTexture&& other) noexcept
-    : description(std::exchange(other.description, FFGLTextureStruct{})) {}
-
-InputTexture::~InputTexture() {
-    ReportDroppedHandles("InputTexture", {{"texture", description.Handle}});
-}
-
-InputTexture& InputTexture::operator=(InputTexture&& other) noexcept {
-    if (this == &other)
-        return *this;
-    ReportDroppedHandles("InputTexture", {{"texture", description.Handle}});
-    description = std::exchange(other.description, FFGLTextureStruct{});
-    return *this;
+FFGLTextureStruct InputTexture::Description() const {
+    if (!texture.IsCreated())
+        return FFGLTextureStruct{};
+    return FFGLTextureStruct{width, height, hardwareWidth, hardwareHeight, texture.Get()};
 }
 
 void InputTexture::Replace(const Image& picture) {
-    if (picture.Width() != description.Width || picture.Height() != description.Height)
+    if (picture.Width() != width || picture.Height() != height)
         throw std::runtime_error("input texture: a " + std::to_string(picture.Width()) + "x" +
                                  std::to_string(picture.Height()) + " picture cannot replace a " +
-                                 std::to_string(description.Width) + "x" +
-                                 std::to_string(description.Height) + " one");
+                                 std::to_string(width) + "x" + std::to_string(height) + " one");
     GLint previousBinding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
-    glBindTexture(GL_TEXTURE_2D, description.Handle);
+    glBindTexture(GL_TEXTURE_2D, texture.Get());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(picture.Width()),
                     static_cast<GLsizei>(picture.Height()), GL_RGBA, GL_UNSIGNED_BYTE,
                     picture.Data());
@@ -76,9 +64,7 @@ void InputTexture::Replace(const Image& picture) {
 }
 
 void InputTexture::Release() {
-    if (description.Handle != 0)
-        glDeleteTextures(1, &description.Handle);
-    description = FFGLTextureStruct{};
+    texture.Release();
 }
 
 } // namespace headless

@@ -2,12 +2,11 @@
 // exceed the picture, as hosts round textures up. The picture sits in the lower-left corner and
 // the rest of the texture is cleared (or filled with a colour a plugin must never show).
 //
-// Ownership: a move hands the texture over and leaves the source empty. A texture must be
-// released before it is destroyed or assigned to; otherwise the leak is reported
-// (ReportDroppedHandles) rather than passed on to a temporary.
+// Ownership follows GLName.h.
 #pragma once
 
 #include "FFGLTypes.h"
+#include "GLName.h"
 #include "Image.h"
 
 #include <GL/glew.h>
@@ -27,14 +26,6 @@ public:
         return Create(picture, picture.Width(), picture.Height());
     }
 
-    InputTexture(InputTexture&& other) noexcept;
-    // Meant for an empty texture: see the ownership rule above.
-    InputTexture& operator=(InputTexture&& other) noexcept;
-    InputTexture(const InputTexture&) = delete;
-    InputTexture& operator=(const InputTexture&) = delete;
-    // Frees memory only; Release deletes the texture while the context is current.
-    ~InputTexture();
-
     void Release();
 
     // Uploads a new picture of the same size, as a host does for every frame of a stream.
@@ -43,11 +34,15 @@ public:
     void Replace(const Image& picture);
 
     // The record a host puts into ProcessOpenGLStruct.
-    FFGLTextureStruct Description() const { return description; }
-    GLuint Name() const { return description.Handle; }
+    FFGLTextureStruct Description() const;
+    GLuint Name() const { return texture.Get(); }
 
 private:
-    FFGLTextureStruct description{};
+    ffglex::GLTexture texture;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t hardwareWidth = 0;
+    uint32_t hardwareHeight = 0;
 };
 
 } // namespace headless

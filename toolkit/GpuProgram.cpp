@@ -24,24 +24,23 @@ std::string BuildKey(std::string_view vertex, std::string_view geometry, std::st
     return key;
 }
 
-// Creates and compiles one stage into shader (left set on failure, for Release to delete).
-bool CompileStage(GLenum type, std::string_view source, std::string_view errorPrefix,
-                  GLuint& shader) {
-    shader = glCreateShader(type);
-    if (shader == 0)
+// Creates and compiles one stage; false, with the compiler's log written, when it fails.
+template <GLenum Stage>
+bool CompileStage(std::string_view source, std::string_view errorPrefix, GLShader<Stage>& shader) {
+    if (!shader.Create())
         return false;
     const GLchar* text = source.data();
     const GLint length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
-    glCompileShader(shader);
+    glShaderSource(shader.Get(), 1, &text, &length);
+    glCompileShader(shader.Get());
     GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE)
         return true;
     GLint logLength = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    glGetShaderiv(shader.Get(), GL_INFO_LOG_LENGTH, &logLength);
     std::string log(static_cast<size_t>(std::max(logLength, 0)) + 1, '\0');
-    glGetShaderInfoLog(shader, logLength, nullptr, log.data());
+    glGetShaderInfoLog(shader.Get(), logLength, nullptr, log.data());
     log.resize(log.find('\0'));
     LogShaderError(errorPrefix, log);
     return false;
@@ -49,41 +48,12 @@ bool CompileStage(GLenum type, std::string_view source, std::string_view errorPr
 
 } // namespace
 
-GpuProgram::GpuProgram(GpuProgram&& other) noexcept
-    : vertexShader(std::exchange(other.vertexShader, 0u)),
-      geometryShader(std::exchange(other.geometryShader, 0u)),
-      fragmentShader(std::exchange(other.fragmentShader, 0u)),
-      program(std::exchange(other.program, 0u)),
-      feedbackVaryings(std::move(other.feedbackVaryings)),
-      uniformLocations(std::move(other.uniformLocations)),
-      shareEntry(std::exchange(other.shareEntry, nullptr)) {
-    other.feedbackVaryings.clear();
-    other.uniformLocations.clear();
+void GpuProgram::ReportDroppedShare::operator()(SharedProgramEntry* entry) const {
+    ReportDroppedHandles("GpuProgram", {{"program", entry->program.Get()}});
 }
 
-GpuProgram::~GpuProgram() {
-    ReportIfHeld();
-}
-
-GpuProgram& GpuProgram::operator=(GpuProgram&& other) noexcept {
-    if (this == &other)
-        return *this;
-    ReportIfHeld();
-    vertexShader = std::exchange(other.vertexShader, 0u);
-    geometryShader = std::exchange(other.geometryShader, 0u);
-    fragmentShader = std::exchange(other.fragmentShader, 0u);
-    program = std::exchange(other.program, 0u);
-    feedbackVaryings = std::exchange(other.feedbackVaryings, {});
-    uniformLocations = std::exchange(other.uniformLocations, {});
-    shareEntry = std::exchange(other.shareEntry, nullptr);
-    return *this;
-}
-
-void GpuProgram::ReportIfHeld() const {
-    ReportDroppedHandles("GpuProgram", {{"program", program},
-                                        {"vertex shader", vertexShader},
-                                        {"geometry shader", geometryShader},
-                                        {"fragment shader", fragmentShader}});
+GLuint GpuProgram::ProgramId() const {
+    return share ? share->program.Get() : 0;
 }
 
 bool GpuProgram::Build(std::string_view vertex, std::string_view fragment) {
@@ -101,88 +71,68 @@ bool GpuProgram::Build(std::string_view vertex, std::string_view geometry,
 
     ProgramShareRegistry& registry = ProgramShareRegistry::Instance();
     if (SharedProgramEntry* shared = registry.Acquire(context, key)) {
-        shareEntry = shared;
-        program = shared->program;
-        uniformLocations.clear();
+        share.reset(shared);
         return true;
     }
 
-    if (!CompileAndLink(vertex, geometry, fragment)) {
-        Release();
+    GLProgram linked;
+    if (!Link(vertex, geometry, fragment, linked)) {
+        linked.Release();
         return false;
     }
-    // Only the program object is kept; the shaders are no longer needed once it is linked.
-    for (GLuint* shader : {&vertexShader, &geometryShader, &fragmentShader}) {
-        if (*shader == 0)
-            continue;
-        glDetachShader(program, *shader);
-        glDeleteShader(*shader);
-        *shader = 0;
-    }
-    shareEntry = registry.Register(context, std::move(key), program);
+    share.reset(registry.Register(context, std::move(key), std::move(linked)));
     return true;
 }
 
-bool GpuProgram::CompileAndLink(std::string_view vertex, std::string_view geometry,
-                                std::string_view fragment) {
-    if (!CompileStage(GL_VERTEX_SHADER, vertex, VertexShaderErrorPrefix, vertexShader))
-        return false;
-    if (!geometry.empty() &&
-        !CompileStage(GL_GEOMETRY_SHADER, geometry, GeometryShaderErrorPrefix, geometryShader))
-        return false;
-    if (!fragment.empty() &&
-        !CompileStage(GL_FRAGMENT_SHADER, fragment, FragmentShaderErrorPrefix, fragmentShader))
-        return false;
-    return Link();
-}
-
-bool GpuProgram::Link() {
-    uniformLocations.clear();
-    program = glCreateProgram();
-    if (program == 0)
-        return false;
-    for (GLuint shader : {vertexShader, geometryShader, fragmentShader}) {
-        if (shader != 0)
-            glAttachShader(program, shader);
+bool GpuProgram::Link(std::string_view vertex, std::string_view geometry, std::string_view fragment,
+                      GLProgram& program) const {
+    // Only the program object is kept; the shaders are deleted once it is linked, or has failed.
+    GLShader<GL_VERTEX_SHADER> vertexShader;
+    GLShader<GL_GEOMETRY_SHADER> geometryShader;
+    GLShader<GL_FRAGMENT_SHADER> fragmentShader;
+    const bool compiled =
+        CompileStage(vertex, VertexShaderErrorPrefix, vertexShader) &&
+        (geometry.empty() || CompileStage(geometry, GeometryShaderErrorPrefix, geometryShader)) &&
+        (fragment.empty() || CompileStage(fragment, FragmentShaderErrorPrefix, fragmentShader));
+    bool linked = false;
+    if (compiled && program.Create()) {
+        for (GLuint shader : {vertexShader.Get(), geometryShader.Get(), fragmentShader.Get()}) {
+            if (shader != 0)
+                glAttachShader(program.Get(), shader);
+        }
+        if (!feedbackVaryings.empty()) {
+            std::vector<const GLchar*> names;
+            names.reserve(feedbackVaryings.size());
+            for (const std::string& varying : feedbackVaryings)
+                names.push_back(varying.c_str());
+            glTransformFeedbackVaryings(program.Get(), static_cast<GLsizei>(names.size()),
+                                        names.data(), GL_INTERLEAVED_ATTRIBS);
+        }
+        glLinkProgram(program.Get());
+        GLint status = GL_FALSE;
+        glGetProgramiv(program.Get(), GL_LINK_STATUS, &status);
+        linked = status == GL_TRUE;
+        if (!linked) {
+            // The size GL is given counts the terminator it writes: 1023 characters at most.
+            GLchar log[1024] = {};
+            glGetProgramInfoLog(program.Get(), sizeof log, nullptr, log);
+            LogShaderError(FragmentShaderErrorPrefix, log);
+        }
+        for (GLuint shader : {vertexShader.Get(), geometryShader.Get(), fragmentShader.Get()}) {
+            if (shader != 0)
+                glDetachShader(program.Get(), shader);
+        }
     }
-    if (!feedbackVaryings.empty()) {
-        std::vector<const GLchar*> names;
-        names.reserve(feedbackVaryings.size());
-        for (const std::string& varying : feedbackVaryings)
-            names.push_back(varying.c_str());
-        glTransformFeedbackVaryings(program, static_cast<GLsizei>(names.size()), names.data(),
-                                    GL_INTERLEAVED_ATTRIBS);
-    }
-    glLinkProgram(program);
-    GLint status = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &status);
-    if (status == GL_TRUE)
-        return true;
-    // The size GL is given counts the terminator it writes: 1023 characters at most.
-    GLchar log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    LogShaderError(FragmentShaderErrorPrefix, log);
-    return false;
+    vertexShader.Release();
+    geometryShader.Release();
+    fragmentShader.Release();
+    return linked;
 }
 
 void GpuProgram::Release() {
-    if (shareEntry != nullptr) {
-        ProgramShareRegistry::Instance().Release(std::exchange(shareEntry, nullptr));
-        program = 0;
-    }
-    DeleteShaders();
-    if (program != 0)
-        glDeleteProgram(program);
-    program = 0;
+    if (share)
+        ProgramShareRegistry::Instance().Release(share.release());
     uniformLocations.clear();
-}
-
-void GpuProgram::DeleteShaders() {
-    for (GLuint* shader : {&vertexShader, &fragmentShader, &geometryShader}) {
-        if (*shader != 0)
-            glDeleteShader(*shader);
-        *shader = 0;
-    }
 }
 
 void GpuProgram::AddFeedbackVarying(std::string name) {
@@ -192,6 +142,7 @@ void GpuProgram::AddFeedbackVarying(std::string name) {
 GLint GpuProgram::UniformLocation(std::string_view name) {
     // Without a program there is nothing to ask, and asking would raise a GL error in the
     // host's context.
+    const GLuint program = ProgramId();
     if (program == 0)
         return -1;
     if (auto found = uniformLocations.find(name); found != uniformLocations.end())

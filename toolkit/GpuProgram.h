@@ -2,16 +2,17 @@
 // a single program object through ProgramShareRegistry. GL objects are made by Build and freed by
 // Release only, while the host's context is current.
 //
-// Ownership: a move hands the program (and its place among a shared program's users) over and
-// leaves the source empty. A program that holds GL objects must be released before it is
-// destroyed or assigned to; otherwise its program, or its share of one, could never be freed,
-// and the leak is reported (ReportDroppedHandles) rather than passed on.
+// Ownership follows GLName.h: the program's place among a shared program's users moves like a
+// GLName and is reported when dropped while held.
 #pragma once
+
+#include "GLName.h"
 
 #include <GL/glew.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +23,6 @@ struct SharedProgramEntry;
 
 class GpuProgram {
 public:
-    GpuProgram() = default;
-    ~GpuProgram();
-
-    GpuProgram(const GpuProgram&) = delete;
-    GpuProgram& operator=(const GpuProgram&) = delete;
-    GpuProgram(GpuProgram&& other) noexcept;
-    // Meant for an empty program: see the ownership rule above.
-    GpuProgram& operator=(GpuProgram&& other) noexcept;
-
     // True when a usable program is in place. An empty geometry source means no geometry stage.
     // An empty vertex source, or an empty fragment source without feedback varyings, is refused
     // and the program in place is kept; any other failure is logged and leaves no program.
@@ -38,7 +30,7 @@ public:
     bool Build(std::string_view vertex, std::string_view fragment);
     void Release();
 
-    GLuint ProgramId() const { return program; }
+    GLuint ProgramId() const;
     // Transform-feedback outputs to capture; takes effect at the next Build.
     void AddFeedbackVarying(std::string name);
 
@@ -54,20 +46,18 @@ public:
     void SetUniform1i(std::string_view name, int i);
 
 private:
-    bool CompileAndLink(std::string_view vertex, std::string_view geometry,
-                        std::string_view fragment);
-    bool Link();
-    void DeleteShaders();
-    void ReportIfHeld() const;
+    // Freeing a share needs the host's context, so a share destroyed while held is only reported.
+    struct ReportDroppedShare {
+        void operator()(SharedProgramEntry* entry) const;
+    };
 
-    GLuint vertexShader = 0;
-    GLuint geometryShader = 0;
-    GLuint fragmentShader = 0;
-    GLuint program = 0;
+    bool Link(std::string_view vertex, std::string_view geometry, std::string_view fragment,
+              GLProgram& program) const;
+
     std::vector<std::string> feedbackVaryings;
     // Transparent comparison: names are looked up every frame without building a string.
     std::map<std::string, GLint, std::less<>> uniformLocations;
-    SharedProgramEntry* shareEntry = nullptr;
+    std::unique_ptr<SharedProgramEntry, ReportDroppedShare> share;
 };
 
 } // namespace ffglex

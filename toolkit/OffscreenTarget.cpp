@@ -1,9 +1,6 @@
 #include "OffscreenTarget.h"
 
-#include "DroppedHandles.h"
 #include "ScopedBindings.h"
-
-#include <utility>
 
 namespace ffglex {
 
@@ -19,51 +16,21 @@ bool SizeAcceptable(int32_t width, int32_t height) {
 
 } // namespace
 
-OffscreenTarget::OffscreenTarget(OffscreenTarget&& other) noexcept
-    : width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0)),
-      internalFormat(std::exchange(other.internalFormat, 0)),
-      framebuffer(std::exchange(other.framebuffer, 0u)),
-      depthRenderbuffer(std::exchange(other.depthRenderbuffer, 0u)),
-      colourTexture(std::exchange(other.colourTexture, 0u)) {}
-
-OffscreenTarget::~OffscreenTarget() {
-    ReportIfHeld();
-}
-
-OffscreenTarget& OffscreenTarget::operator=(OffscreenTarget&& other) noexcept {
-    if (this == &other)
-        return *this;
-    ReportIfHeld();
-    width = std::exchange(other.width, 0);
-    height = std::exchange(other.height, 0);
-    internalFormat = std::exchange(other.internalFormat, 0);
-    framebuffer = std::exchange(other.framebuffer, 0u);
-    depthRenderbuffer = std::exchange(other.depthRenderbuffer, 0u);
-    colourTexture = std::exchange(other.colourTexture, 0u);
-    return *this;
-}
-
-void OffscreenTarget::ReportIfHeld() const {
-    ReportDroppedHandles("OffscreenTarget", {{"framebuffer", framebuffer},
-                                             {"renderbuffer", depthRenderbuffer},
-                                             {"texture", colourTexture}});
-}
-
 bool OffscreenTarget::Create(int32_t newWidth, int32_t newHeight, GLint newInternalFormat) {
-    if (framebuffer != 0 || !SizeAcceptable(newWidth, newHeight))
+    if (framebuffer.IsCreated() || !SizeAcceptable(newWidth, newHeight))
         return false;
     width = newWidth;
     height = newHeight;
     internalFormat = newInternalFormat;
 
-    glGenFramebuffers(1, &framebuffer);
-    if (framebuffer == 0 || !CreateColourTexture()) {
+    if (!framebuffer.Create() || !CreateColourTexture()) {
         Release();
         return false;
     }
 
-    ScopedFramebufferUse use(framebuffer, ScopedFramebufferUse::RestorePrevious);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+    ScopedFramebufferUse use(framebuffer.Get(), ScopedFramebufferUse::RestorePrevious);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture.Get(),
+                           0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Release();
         return false;
@@ -77,10 +44,9 @@ bool OffscreenTarget::Create(int32_t newWidth, int32_t newHeight, GLint newInter
 }
 
 bool OffscreenTarget::CreateColourTexture() {
-    glGenTextures(1, &colourTexture);
-    if (colourTexture == 0)
+    if (!colourTexture.Create())
         return false;
-    Scoped2DTextureBinding binding(colourTexture);
+    Scoped2DTextureBinding binding(colourTexture.Get());
     const GLenum pixelType = internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT;
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, pixelType, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -93,25 +59,18 @@ bool OffscreenTarget::CreateColourTexture() {
 void OffscreenTarget::Release() {
     width = 0;
     height = 0;
-    if (framebuffer != 0)
-        glDeleteFramebuffers(1, &framebuffer);
-    if (depthRenderbuffer != 0)
-        glDeleteRenderbuffers(1, &depthRenderbuffer);
-    if (colourTexture != 0)
-        glDeleteTextures(1, &colourTexture);
-    framebuffer = 0;
-    depthRenderbuffer = 0;
-    colourTexture = 0;
+    framebuffer.Release();
+    depthRenderbuffer.Release();
+    colourTexture.Release();
 }
 
 bool OffscreenTarget::CreateDepthBuffer() {
     // Sizes change only through Release, which also frees the renderbuffer: one that exists fits.
-    if (depthRenderbuffer != 0)
+    if (depthRenderbuffer.IsCreated())
         return true;
-    glGenRenderbuffers(1, &depthRenderbuffer);
-    if (depthRenderbuffer == 0)
+    if (!depthRenderbuffer.Create())
         return false;
-    ScopedRenderbufferUse use(depthRenderbuffer);
+    ScopedRenderbufferUse use(depthRenderbuffer.Get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     return true;
 }
@@ -119,7 +78,7 @@ bool OffscreenTarget::CreateDepthBuffer() {
 FFGLTextureStruct OffscreenTarget::TextureInfo() const {
     const auto w = static_cast<uint32_t>(width);
     const auto h = static_cast<uint32_t>(height);
-    return FFGLTextureStruct{w, h, w, h, colourTexture};
+    return FFGLTextureStruct{w, h, w, h, colourTexture.Get()};
 }
 
 } // namespace ffglex

@@ -10,12 +10,19 @@ ProgramShareRegistry& ProgramShareRegistry::Instance() {
     return registry;
 }
 
+ProgramShareRegistry::~ProgramShareRegistry() {
+    // Whatever is still listed belongs to users already reported as dropped, in contexts that
+    // may be gone: nothing can free it now.
+    for (const std::unique_ptr<SharedProgramEntry>& entry : entries)
+        entry->program.Disown();
+}
+
 SharedProgramEntry* ProgramShareRegistry::Acquire(GLContextId context, std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex);
     for (const std::unique_ptr<SharedProgramEntry>& entry : entries) {
         if (entry->context != context || entry->key != key)
             continue;
-        if (glIsProgram(entry->program) != GL_TRUE)
+        if (glIsProgram(entry->program.Get()) != GL_TRUE)
             continue;
         ++entry->users;
         return entry.get();
@@ -24,11 +31,11 @@ SharedProgramEntry* ProgramShareRegistry::Acquire(GLContextId context, std::stri
 }
 
 SharedProgramEntry* ProgramShareRegistry::Register(GLContextId context, std::string key,
-                                                   GLuint program) {
+                                                   GLProgram program) {
     auto entry = std::make_unique<SharedProgramEntry>();
     entry->context = context;
     entry->key = std::move(key);
-    entry->program = program;
+    entry->program = std::move(program);
     entry->users = 1;
     std::lock_guard<std::mutex> lock(mutex);
     entries.push_back(std::move(entry));
@@ -48,8 +55,11 @@ void ProgramShareRegistry::Release(SharedProgramEntry* entry) {
         last = std::move(*found);
         entries.erase(found);
     }
-    if (glIsProgram(last->program) == GL_TRUE)
-        glDeleteProgram(last->program);
+    // A program deleted behind the registry's back is not deleted again.
+    if (glIsProgram(last->program.Get()) == GL_TRUE)
+        last->program.Release();
+    else
+        last->program.Disown();
 }
 
 } // namespace ffglex

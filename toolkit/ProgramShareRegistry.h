@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GLContextIdentity.h"
+#include "GLName.h"
 
 #include <GL/glew.h>
 
@@ -19,7 +20,7 @@ namespace ffglex {
 struct SharedProgramEntry {
     GLContextId context = 0;
     std::string key;
-    GLuint program = 0;
+    GLProgram program;
     int32_t users = 0;
 };
 
@@ -29,6 +30,7 @@ public:
     // every instance: the registry holds no GL objects of its own, only the list.
     static ProgramShareRegistry& Instance();
 
+    ~ProgramShareRegistry();
     ProgramShareRegistry(const ProgramShareRegistry&) = delete;
     ProgramShareRegistry& operator=(const ProgramShareRegistry&) = delete;
 
@@ -36,7 +38,7 @@ public:
     // entry whose program GL no longer knows is passed over and left for its users to release.
     SharedProgramEntry* Acquire(GLContextId context, std::string_view key);
     // Lists a freshly linked program with one user.
-    SharedProgramEntry* Register(GLContextId context, std::string key, GLuint program);
+    SharedProgramEntry* Register(GLContextId context, std::string key, GLProgram program);
     // Drops one user; the last one takes the entry out and deletes the program.
     void Release(SharedProgramEntry* entry);
 

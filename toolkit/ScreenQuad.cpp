@@ -1,10 +1,8 @@
 #include "ScreenQuad.h"
 
-#include "DroppedHandles.h"
 #include "ScopedBindings.h"
 
 #include <array>
-#include <utility>
 
 namespace ffglex {
 
@@ -40,39 +38,16 @@ const void* ByteOffset(size_t offset) {
 
 } // namespace
 
-ScreenQuad::ScreenQuad(ScreenQuad&& other) noexcept
-    : vertexArray(std::exchange(other.vertexArray, 0u)),
-      vertexBuffer(std::exchange(other.vertexBuffer, 0u)) {}
-
-ScreenQuad::~ScreenQuad() {
-    ReportIfHeld();
-}
-
-ScreenQuad& ScreenQuad::operator=(ScreenQuad&& other) noexcept {
-    if (this == &other)
-        return *this;
-    ReportIfHeld();
-    vertexArray = std::exchange(other.vertexArray, 0u);
-    vertexBuffer = std::exchange(other.vertexBuffer, 0u);
-    return *this;
-}
-
-void ScreenQuad::ReportIfHeld() const {
-    ReportDroppedHandles("ScreenQuad", {{"vertex array", vertexArray}, {"buffer", vertexBuffer}});
-}
-
 bool ScreenQuad::Initialise(bool flipped) {
     Release();
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
-    if (vertexArray == 0 || vertexBuffer == 0) {
+    if (!vertexArray.Create() || !vertexBuffer.Create()) {
         Release();
         return false;
     }
 
     const QuadVertices& vertices = flipped ? FlippedVertices : NormalVertices;
-    ScopedVertexArrayUse arrayUse(vertexArray);
-    ScopedVBOBinding bufferUse(vertexBuffer);
+    ScopedVertexArrayUse arrayUse(vertexArray.Get());
+    ScopedVBOBinding bufferUse(vertexBuffer.Get());
     glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, Stride, ByteOffset(2 * sizeof(GLfloat)));
@@ -84,17 +59,13 @@ bool ScreenQuad::Initialise(bool flipped) {
 void ScreenQuad::Draw() const {
     if (!IsInitialised())
         return;
-    ScopedVertexArrayUse arrayUse(vertexArray);
+    ScopedVertexArrayUse arrayUse(vertexArray.Get());
     glDrawArrays(GL_TRIANGLES, 0, VertexCount);
 }
 
 void ScreenQuad::Release() {
-    if (vertexBuffer != 0)
-        glDeleteBuffers(1, &vertexBuffer);
-    if (vertexArray != 0)
-        glDeleteVertexArrays(1, &vertexArray);
-    vertexBuffer = 0;
-    vertexArray = 0;
+    vertexBuffer.Release();
+    vertexArray.Release();
 }
 
 } // namespace ffglex

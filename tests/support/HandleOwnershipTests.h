@@ -111,7 +111,8 @@ TYPED_TEST_P(HandleOwnershipTest, AssigningOverAHeldHandleReportsTheObjectsItLos
     const HeldObjects lost = TypeParam::Objects(held);
     // The mistake this rule is about: the objects used to go to the temporary, which died quietly.
     held = typename TypeParam::Handle{};
-    EXPECT_EQ(TakeDroppedHandleReports(), 1u);
+    // One report for each object lost.
+    EXPECT_EQ(TakeDroppedHandleReports(), lost.size());
     EXPECT_TRUE(TypeParam::Objects(held).empty());
     EXPECT_TRUE(AllLive(lost));
     DeleteLeaked(lost);
@@ -123,7 +124,7 @@ TYPED_TEST_P(HandleOwnershipTest, DestroyingAHeldHandleReportsIt) {
         typename TypeParam::Handle held = TypeParam::Make();
         lost = TypeParam::Objects(held);
     }
-    EXPECT_EQ(TakeDroppedHandleReports(), 1u);
+    EXPECT_EQ(TakeDroppedHandleReports(), lost.size());
     EXPECT_TRUE(AllLive(lost));
     DeleteLeaked(lost);
 }

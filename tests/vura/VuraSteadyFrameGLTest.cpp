@@ -166,8 +166,8 @@ TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsS
             firstFrames[function] += calls;
     }
     EXPECT_EQ(firstFrames.count("glQueryCounter") != 0, GetParam().perfLog);
-    // Eight query objects in one call when it is on, for the life of the instance.
-    EXPECT_EQ(firstFrames["glGenQueries"], GetParam().perfLog ? 1u : 0u);
+    // Eight query objects (four pairs of time stamps) when it is on, for the life of the instance.
+    EXPECT_EQ(firstFrames["glGenQueries"], GetParam().perfLog ? 8u : 0u);
 
     std::map<std::string, unsigned long> counts;
     for (int counted = 0; counted < CountedFrames; ++counted, ++frame) {

@@ -1,38 +1,24 @@
 #include "GpuTimer.h"
 
-#include <utility>
-
 namespace ffglplay {
 
 GpuTimer GpuTimer::Create() {
     GpuTimer timer;
-    glGenQueries(static_cast<GLsizei>(depth), timer.queries.data());
+    for (ffglex::GLQuery& query : timer.queries)
+        query.Create();
     return timer;
 }
 
-GpuTimer::GpuTimer(GpuTimer&& other) noexcept
-    : queries(std::exchange(other.queries, {})), pending(std::exchange(other.pending, {})),
-      next(other.next), running(std::exchange(other.running, false)) {}
-
-GpuTimer& GpuTimer::operator=(GpuTimer&& other) noexcept {
-    std::swap(queries, other.queries);
-    std::swap(pending, other.pending);
-    std::swap(next, other.next);
-    std::swap(running, other.running);
-    return *this;
-}
-
 void GpuTimer::Release() {
-    if (queries[0] != 0)
-        glDeleteQueries(static_cast<GLsizei>(depth), queries.data());
-    queries = {};
+    for (ffglex::GLQuery& query : queries)
+        query.Release();
     pending = {};
 }
 
 void GpuTimer::Begin() {
-    if (queries[0] == 0 || pending[next])
+    if (!queries[next].IsCreated() || pending[next])
         return;
-    glBeginQuery(GL_TIME_ELAPSED, queries[next]);
+    glBeginQuery(GL_TIME_ELAPSED, queries[next].Get());
     running = true;
 }
 
@@ -53,11 +39,11 @@ std::optional<double> GpuTimer::Collect() {
         if (!pending[slot])
             continue;
         GLint available = 0;
-        glGetQueryObjectiv(queries[slot], GL_QUERY_RESULT_AVAILABLE, &available);
+        glGetQueryObjectiv(queries[slot].Get(), GL_QUERY_RESULT_AVAILABLE, &available);
         if (available == 0)
             break;
         GLuint64 nanoseconds = 0;
-        glGetQueryObjectui64v(queries[slot], GL_QUERY_RESULT, &nanoseconds);
+        glGetQueryObjectui64v(queries[slot].Get(), GL_QUERY_RESULT, &nanoseconds);
         pending[slot] = false;
         newest = static_cast<double>(nanoseconds) / 1e6;
     }

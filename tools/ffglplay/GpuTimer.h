@@ -1,7 +1,9 @@
 // The GPU time of a stretch of GL work, from timer queries that are read only once the GPU has
 // answered them, so that the frame never waits for the result. A few queries are in flight at a
-// time; a stretch that finds none free goes unmeasured.
+// time; a stretch that finds none free goes unmeasured. Ownership follows GLName.h.
 #pragma once
+
+#include "GLName.h"
 
 #include <GL/glew.h>
 
@@ -15,12 +17,6 @@ public:
     GpuTimer() = default;
     // Needs the context current.
     static GpuTimer Create();
-    GpuTimer(GpuTimer&& other) noexcept;
-    GpuTimer& operator=(GpuTimer&& other) noexcept;
-    GpuTimer(const GpuTimer&) = delete;
-    GpuTimer& operator=(const GpuTimer&) = delete;
-    ~GpuTimer() = default;
-
     // Deletes the queries while the context is current.
     void Release();
 
@@ -31,7 +27,7 @@ public:
 
 private:
     static constexpr size_t depth = 4;
-    std::array<GLuint, depth> queries{};
+    std::array<ffglex::GLQuery, depth> queries;
     std::array<bool, depth> pending{};
     size_t next = 0;
     bool running = false;

@@ -7,28 +7,27 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace ffglplay {
 namespace {
 
 constexpr float checkerCell = 16.0f;
 
-GLuint CompileShader(GLenum type, std::string_view text) {
-    const GLuint shader = glCreateShader(type);
+// Compiles one stage into shader; throws, with the shader freed, when it does not compile.
+template <GLenum Stage> void CompileShader(ffglex::GLShader<Stage>& shader, std::string_view text) {
+    shader.Create();
     const char* source = text.data();
     const GLint length = static_cast<GLint>(text.size());
-    glShaderSource(shader, 1, &source, &length);
-    glCompileShader(shader);
+    glShaderSource(shader.Get(), 1, &source, &length);
+    glCompileShader(shader.Get());
     GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
         std::array<char, 1024> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        glDeleteShader(shader);
+        glGetShaderInfoLog(shader.Get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
+        shader.Release();
         throw std::runtime_error(std::string("output view shader: ") + log.data());
     }
-    return shader;
 }
 
 } // namespace
@@ -56,53 +55,41 @@ ViewRectangle FitAspect(uint32_t windowWidth, uint32_t windowHeight, uint32_t pi
 }
 
 OutputView OutputView::Create() {
-    OutputView view;
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, glsl::output_vertex);
-    GLuint fragment = 0;
+    ffglex::GLShader<GL_VERTEX_SHADER> vertex;
+    ffglex::GLShader<GL_FRAGMENT_SHADER> fragment;
+    CompileShader(vertex, glsl::output_vertex);
     try {
-        fragment = CompileShader(GL_FRAGMENT_SHADER, glsl::output_fragment);
+        CompileShader(fragment, glsl::output_fragment);
     } catch (const std::runtime_error&) {
-        glDeleteShader(vertex);
+        vertex.Release();
         throw;
     }
-    view.program = glCreateProgram();
-    glAttachShader(view.program, vertex);
-    glAttachShader(view.program, fragment);
-    glLinkProgram(view.program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    OutputView view;
+    view.program.Create();
+    glAttachShader(view.program.Get(), vertex.Get());
+    glAttachShader(view.program.Get(), fragment.Get());
+    glLinkProgram(view.program.Get());
+    vertex.Release();
+    fragment.Release();
     GLint linked = GL_FALSE;
-    glGetProgramiv(view.program, GL_LINK_STATUS, &linked);
+    glGetProgramiv(view.program.Get(), GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
         view.Release();
         throw std::runtime_error("output view program does not link");
     }
-    glGenVertexArrays(1, &view.vertexArray);
+    view.vertexArray.Create();
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
-    glUseProgram(view.program);
-    glUniform1i(glGetUniformLocation(view.program, "pluginOutput"), 0);
-    glUniform1f(glGetUniformLocation(view.program, "cellSize"), checkerCell);
+    glUseProgram(view.program.Get());
+    glUniform1i(glGetUniformLocation(view.program.Get(), "pluginOutput"), 0);
+    glUniform1f(glGetUniformLocation(view.program.Get(), "cellSize"), checkerCell);
     glUseProgram(static_cast<GLuint>(previousProgram));
     return view;
 }
 
-OutputView::OutputView(OutputView&& other) noexcept
-    : program(std::exchange(other.program, 0)), vertexArray(std::exchange(other.vertexArray, 0)) {}
-
-OutputView& OutputView::operator=(OutputView&& other) noexcept {
-    std::swap(program, other.program);
-    std::swap(vertexArray, other.vertexArray);
-    return *this;
-}
-
 void OutputView::Release() {
-    if (program != 0)
-        glDeleteProgram(program);
-    if (vertexArray != 0)
-        glDeleteVertexArrays(1, &vertexArray);
-    program = 0;
-    vertexArray = 0;
+    program.Release();
+    vertexArray.Release();
 }
 
 void OutputView::Draw(GLuint texture, const ViewRectangle& rectangle) const {
@@ -120,8 +107,8 @@ void OutputView::Draw(GLuint texture, const ViewRectangle& rectangle) const {
 
     glViewport(rectangle.x, rectangle.y, static_cast<GLsizei>(rectangle.width),
                static_cast<GLsizei>(rectangle.height));
-    glUseProgram(program);
-    glBindVertexArray(vertexArray);
+    glUseProgram(program.Get());
+    glBindVertexArray(vertexArray.Get());
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 

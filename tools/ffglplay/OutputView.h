@@ -1,6 +1,9 @@
 // Draws the plugin's output into a rectangle of the window over a checkerboard. Owns its
-// program and vertex array: Create and Release while the window's context is current.
+// program and vertex array (ownership follows GLName.h): Create and Release while the window's
+// context is current.
 #pragma once
+
+#include "GLName.h"
 
 #include <GL/glew.h>
 
@@ -25,12 +28,6 @@ public:
     OutputView() = default;
     // Throws std::runtime_error when the program does not build.
     static OutputView Create();
-    OutputView(OutputView&& other) noexcept;
-    OutputView& operator=(OutputView&& other) noexcept;
-    OutputView(const OutputView&) = delete;
-    OutputView& operator=(const OutputView&) = delete;
-    ~OutputView() = default;
-
     void Release();
 
     // Draws texture, one texel per pixel, into the rectangle of the default framebuffer. Leaves
@@ -38,8 +35,8 @@ public:
     void Draw(GLuint texture, const ViewRectangle& rectangle) const;
 
 private:
-    GLuint program = 0;
-    GLuint vertexArray = 0;
+    ffglex::GLProgram program;
+    ffglex::GLVertexArray vertexArray;
 };
 
 } // namespace ffglplay
