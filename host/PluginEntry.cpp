@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -378,183 +379,243 @@ FFAnswer ParameterDisplayName(CFFGLPlugin* instance, const TextRequestStruct* re
     return FF_SUCCESS;
 }
 
-FFAnswer InstanceCall(uint32_t code, uint64_t input, CFFGLPlugin* instance) {
-    switch (code) {
-    case FF_GET_PARAMETER_DISPLAY:
-        return instance->GetParameterDisplay(InputNumber(input));
-    case FF_SET_PARAMETER:
-        return SetParameter(instance, InputAs<const ParamValueStruct>(input));
-    case FF_GET_PARAMETER:
-        return GetParameter(instance, InputNumber(input));
-    case FF_GET_INPUT_STATUS:
-        return instance->GetInputStatus(InputNumber(input));
-    case FF_PROCESS_OPENGL:
-        return ProcessOpenGL(instance, InputAs<ProcessOpenGLStruct>(input));
-    case FF_DEINSTANTIATE_GL:
-        return DeinstantiateGL(instance);
-    case FF_SET_TIME: {
-        const double* seconds = InputAs<const double>(input);
-        return seconds != nullptr ? instance->SetTime(*seconds) : FF_FAIL;
-    }
-    case FF_CONNECT:
-        return Connect(instance);
-    case FF_DISCONNECT:
-        return Disconnect(instance);
-    case FF_RESIZE: {
-        const auto* viewport = InputAs<const FFGLViewportStruct>(input);
-        return viewport != nullptr ? instance->Resize(viewport) : FF_FAIL;
-    }
-    case FF_SET_PARAMETER_ELEMENT_VALUE:
-        return SetElementValue(instance, InputAs<const ElementValueStruct>(input));
-    case FF_SET_BEATINFO: {
-        const auto* beat = InputAs<const BeatInfoStruct>(input);
-        if (beat == nullptr)
-            return FF_FAIL;
-        instance->SetBeatInfo(beat->bpm, beat->barPhase);
-        return FF_SUCCESS;
-    }
-    case FF_SET_HOSTINFO: {
-        const auto* host = InputAs<const HostInfoStruct>(input);
-        if (host == nullptr)
-            return FF_FAIL;
-        instance->SetHostInfo(host->name, host->version);
-        return FF_SUCCESS;
-    }
-    case FF_SET_SAMPLERATE:
-        instance->SetSampleRate(static_cast<int32_t>(InputNumber(input)));
-        return FF_SUCCESS;
-    case FF_GET_PARAMETER_EVENTS:
-        return CollectEvents(instance, InputAs<EventListStruct>(input));
-    case FF_ENABLE_PLUGIN_CAP:
-        return EnablePluginCap(instance, InputNumber(input));
-    case FF_GET_PARAMETER_DISPLAY_NAME:
-        return ParameterDisplayName(instance, InputAs<const TextRequestStruct>(input));
-    default:
+FFAnswer SetBeatInfo(CFFGLPlugin* instance, const BeatInfoStruct* beat) {
+    if (beat == nullptr)
         return FF_FAIL;
-    }
+    instance->SetBeatInfo(beat->bpm, beat->barPhase);
+    return FF_SUCCESS;
 }
 
-bool NeedsInstance(uint32_t code) {
-    switch (code) {
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_SET_PARAMETER:
-    case FF_GET_PARAMETER:
-    case FF_GET_INPUT_STATUS:
-    case FF_PROCESS_OPENGL:
-    case FF_DEINSTANTIATE_GL:
-    case FF_SET_TIME:
-    case FF_CONNECT:
-    case FF_DISCONNECT:
-    case FF_RESIZE:
-    case FF_SET_PARAMETER_ELEMENT_VALUE:
-    case FF_SET_BEATINFO:
-    case FF_SET_HOSTINFO:
-    case FF_SET_SAMPLERATE:
-    case FF_GET_PARAMETER_EVENTS:
-    case FF_ENABLE_PLUGIN_CAP:
-    case FF_GET_PARAMETER_DISPLAY_NAME:
-        return true;
-    default:
-        return false;
-    }
+FFAnswer SetHostInfo(CFFGLPlugin* instance, const HostInfoStruct* host) {
+    if (host == nullptr)
+        return FF_FAIL;
+    instance->SetHostInfo(host->name, host->version);
+    return FF_SUCCESS;
 }
 
-FFAnswer Dispatch(uint32_t code, uint64_t input, CFFGLPlugin* instance) {
-    if (NeedsInstance(code))
-        return instance != nullptr ? InstanceCall(code, input, instance) : FF_FAIL;
+// Who answers a code: the plugin (identity record or prototype), or the host's instance, without
+// which the code answers FF_FAIL.
+enum class Scope { Plugin, Instance };
 
-    const CFFGLPluginIdentity* identity = RegisteredIdentity();
-    switch (code) {
-    case FF_GET_INFO:
-        return identity != nullptr ? AnswerPointer(identity->Info()) : FF_FAIL;
-    case FF_GET_EXTENDED_INFO:
-        return identity != nullptr ? AnswerPointer(identity->ExtendedInfo()) : FF_FAIL;
-    case FF_DEINITIALISE:
-        return DeinitialisePlugin();
-    case FF_INITIALISE_V2:
-        return InitialisePlugin();
-    case FF_GET_NUM_PARAMETERS: {
-        const CFFGLPlugin* prototype = Prototype();
-        return prototype != nullptr ? static_cast<uint32_t>(prototype->HostParams().size())
-                                    : FF_FAIL;
-    }
-    case FF_GET_PARAMETER_NAME: {
-        const HostParamEntry* entry = PrototypeEntry(InputNumber(input));
-        return entry != nullptr ? AnswerPointer(entry->name.c_str()) : 0;
-    }
-    case FF_GET_PARAMETER_DEFAULT:
-        return ParameterDefault(InputNumber(input));
-    case FF_GET_PLUGIN_CAPS:
-        return PluginCaps(InputNumber(input));
-    case FF_GET_PARAMETER_TYPE: {
-        const HostParamEntry* entry = PrototypeEntry(InputNumber(input));
-        return entry != nullptr ? entry->type : FF_FAIL;
-    }
-    case FF_INSTANTIATE_GL:
-        return InstantiateGL(InputAs<const FFGLViewportStruct>(input));
-    case FF_GET_NUM_PARAMETER_ELEMENTS: {
-        const HostParamEntry* entry = InstanceOrPrototypeEntry(instance, InputNumber(input));
-        return entry != nullptr ? static_cast<uint32_t>(entry->elements.size()) : FF_FAIL;
-    }
-    case FF_GET_PARAMETER_USAGE: {
-        const HostParamEntry* entry = PrototypeEntry(InputNumber(input));
-        return entry != nullptr ? entry->usage : FF_FAIL;
-    }
-    case FF_GET_PLUGIN_SHORT_NAME: {
-        CFFGLPlugin* prototype = Prototype();
-        return prototype != nullptr ? AnswerPointer(prototype->GetShortName()) : 0;
-    }
-    case FF_GET_PARAMETER_ELEMENT_NAME:
-        return ElementName(instance, InputAs<const ElementAddressStruct>(input));
-    case FF_GET_PARAMETER_ELEMENT_VALUE:
-        return ElementValue(instance, InputAs<const ElementAddressStruct>(input));
-    case FF_GET_RANGE:
-        return GetRange(InputAs<RangeStruct>(input));
-    case FF_GET_THUMBNAIL:
-        return GetThumbnail(InputAs<ThumbnailStruct>(input));
-    case FF_GET_NUM_FILE_PARAMETER_EXTENSIONS:
-        return FileExtensionCount(InputNumber(input));
-    case FF_GET_FILE_PARAMETER_EXTENSION:
-        return FileExtension(InputAs<const ElementAddressStruct>(input));
-    case FF_GET_PARAMETER_VISIBILITY: {
-        const HostParamEntry* entry = InstanceOrPrototypeEntry(instance, InputNumber(input));
-        return entry != nullptr ? (entry->visible ? 1 : 0) : FF_FAIL;
-    }
-    case FF_GET_NUM_ELEMENT_SEPARATORS:
-        return SeparatorCount(InputNumber(input));
-    case FF_GET_SEPARATOR_ELEMENT_INDEX:
-        return SeparatorIndex(InputAs<const ElementAddressStruct>(input));
-    case FF_GET_PARAMETER_GROUP:
-        return ParameterGroup(InputAs<const TextRequestStruct>(input));
-    default:
-        return FF_FAIL;
-    }
+// What the host reads from the answer. An exception answers 0 where it expects a pointer.
+enum class Answer { Value, Pointer };
+
+// Instance codes get a non-null instance; plugin codes get whatever the host passed, so that
+// those describing elements and visibility can answer from the host's own instance.
+using CodeHandler = FFAnswer (*)(uint64_t input, CFFGLPlugin* instance);
+
+struct FunctionCode {
+    uint32_t code;
+    Scope scope;
+    Answer answer;
+    CodeHandler handle;
+};
+
+// Every code plugMain answers; any other answers FF_FAIL.
+constexpr FunctionCode FunctionCodes[] = {
+    {FF_GET_INFO, Scope::Plugin, Answer::Pointer,
+     [](uint64_t, CFFGLPlugin*) -> FFAnswer {
+         const CFFGLPluginIdentity* identity = RegisteredIdentity();
+         return identity != nullptr ? AnswerPointer(identity->Info()) : FF_FAIL;
+     }},
+    {FF_DEINITIALISE, Scope::Plugin, Answer::Value,
+     [](uint64_t, CFFGLPlugin*) -> FFAnswer {
+         return DeinitialisePlugin();
+     }},
+    {FF_GET_NUM_PARAMETERS, Scope::Plugin, Answer::Value,
+     [](uint64_t, CFFGLPlugin*) -> FFAnswer {
+         const CFFGLPlugin* prototype = Prototype();
+         return prototype != nullptr ? static_cast<uint32_t>(prototype->HostParams().size())
+                                     : FF_FAIL;
+     }},
+    {FF_GET_PARAMETER_NAME, Scope::Plugin, Answer::Pointer,
+     [](uint64_t input, CFFGLPlugin*) -> FFAnswer {
+         const HostParamEntry* entry = PrototypeEntry(InputNumber(input));
+         return entry != nullptr ? AnswerPointer(entry->name.c_str()) : 0;
+     }},
+    {FF_GET_PARAMETER_DEFAULT, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return ParameterDefault(InputNumber(input));
+     }},
+    {FF_GET_PARAMETER_DISPLAY, Scope::Instance, Answer::Pointer,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return instance->GetParameterDisplay(InputNumber(input));
+     }},
+    {FF_SET_PARAMETER, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return SetParameter(instance, InputAs<const ParamValueStruct>(input));
+     }},
+    {FF_GET_PARAMETER, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return GetParameter(instance, InputNumber(input));
+     }},
+    {FF_GET_PLUGIN_CAPS, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return PluginCaps(InputNumber(input));
+     }},
+    {FF_GET_EXTENDED_INFO, Scope::Plugin, Answer::Pointer,
+     [](uint64_t, CFFGLPlugin*) -> FFAnswer {
+         const CFFGLPluginIdentity* identity = RegisteredIdentity();
+         return identity != nullptr ? AnswerPointer(identity->ExtendedInfo()) : FF_FAIL;
+     }},
+    {FF_GET_PARAMETER_TYPE, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) -> FFAnswer {
+         const HostParamEntry* entry = PrototypeEntry(InputNumber(input));
+         return entry != nullptr ? entry->type : FF_FAIL;
+     }},
+    {FF_GET_INPUT_STATUS, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) -> FFAnswer {
+         return instance->GetInputStatus(InputNumber(input));
+     }},
+    {FF_PROCESS_OPENGL, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return ProcessOpenGL(instance, InputAs<ProcessOpenGLStruct>(input));
+     }},
+    {FF_INSTANTIATE_GL, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return InstantiateGL(InputAs<const FFGLViewportStruct>(input));
+     }},
+    {FF_DEINSTANTIATE_GL, Scope::Instance, Answer::Value,
+     [](uint64_t, CFFGLPlugin* instance) {
+         return DeinstantiateGL(instance);
+     }},
+    {FF_SET_TIME, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) -> FFAnswer {
+         const double* seconds = InputAs<const double>(input);
+         return seconds != nullptr ? instance->SetTime(*seconds) : FF_FAIL;
+     }},
+    {FF_CONNECT, Scope::Instance, Answer::Value,
+     [](uint64_t, CFFGLPlugin* instance) {
+         return Connect(instance);
+     }},
+    {FF_DISCONNECT, Scope::Instance, Answer::Value,
+     [](uint64_t, CFFGLPlugin* instance) {
+         return Disconnect(instance);
+     }},
+    {FF_RESIZE, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) -> FFAnswer {
+         const auto* viewport = InputAs<const FFGLViewportStruct>(input);
+         return viewport != nullptr ? instance->Resize(viewport) : FF_FAIL;
+     }},
+    {FF_GET_NUM_PARAMETER_ELEMENTS, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) -> FFAnswer {
+         const HostParamEntry* entry = InstanceOrPrototypeEntry(instance, InputNumber(input));
+         return entry != nullptr ? static_cast<uint32_t>(entry->elements.size()) : FF_FAIL;
+     }},
+    {FF_GET_PARAMETER_USAGE, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) -> FFAnswer {
+         const HostParamEntry* entry = PrototypeEntry(InputNumber(input));
+         return entry != nullptr ? entry->usage : FF_FAIL;
+     }},
+    {FF_GET_PLUGIN_SHORT_NAME, Scope::Plugin, Answer::Pointer,
+     [](uint64_t, CFFGLPlugin*) -> FFAnswer {
+         CFFGLPlugin* prototype = Prototype();
+         return prototype != nullptr ? AnswerPointer(prototype->GetShortName()) : 0;
+     }},
+    {FF_INITIALISE_V2, Scope::Plugin, Answer::Value,
+     [](uint64_t, CFFGLPlugin*) -> FFAnswer {
+         return InitialisePlugin();
+     }},
+    {FF_GET_PARAMETER_ELEMENT_NAME, Scope::Plugin, Answer::Pointer,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return ElementName(instance, InputAs<const ElementAddressStruct>(input));
+     }},
+    {FF_GET_PARAMETER_ELEMENT_VALUE, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return ElementValue(instance, InputAs<const ElementAddressStruct>(input));
+     }},
+    {FF_SET_PARAMETER_ELEMENT_VALUE, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return SetElementValue(instance, InputAs<const ElementValueStruct>(input));
+     }},
+    {FF_SET_BEATINFO, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return SetBeatInfo(instance, InputAs<const BeatInfoStruct>(input));
+     }},
+    {FF_SET_HOSTINFO, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return SetHostInfo(instance, InputAs<const HostInfoStruct>(input));
+     }},
+    {FF_SET_SAMPLERATE, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) -> FFAnswer {
+         instance->SetSampleRate(static_cast<int32_t>(InputNumber(input)));
+         return FF_SUCCESS;
+     }},
+    {FF_GET_RANGE, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return GetRange(InputAs<RangeStruct>(input));
+     }},
+    {FF_GET_THUMBNAIL, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return GetThumbnail(InputAs<ThumbnailStruct>(input));
+     }},
+    {FF_GET_NUM_FILE_PARAMETER_EXTENSIONS, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return FileExtensionCount(InputNumber(input));
+     }},
+    {FF_GET_FILE_PARAMETER_EXTENSION, Scope::Plugin, Answer::Pointer,
+     [](uint64_t input, CFFGLPlugin*) {
+         return FileExtension(InputAs<const ElementAddressStruct>(input));
+     }},
+    {FF_GET_PARAMETER_VISIBILITY, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) -> FFAnswer {
+         const HostParamEntry* entry = InstanceOrPrototypeEntry(instance, InputNumber(input));
+         return entry != nullptr ? (entry->visible ? 1 : 0) : FF_FAIL;
+     }},
+    {FF_GET_PARAMETER_EVENTS, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return CollectEvents(instance, InputAs<EventListStruct>(input));
+     }},
+    {FF_GET_NUM_ELEMENT_SEPARATORS, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return SeparatorCount(InputNumber(input));
+     }},
+    {FF_GET_SEPARATOR_ELEMENT_INDEX, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return SeparatorIndex(InputAs<const ElementAddressStruct>(input));
+     }},
+    {FF_ENABLE_PLUGIN_CAP, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return EnablePluginCap(instance, InputNumber(input));
+     }},
+    {FF_GET_PARAMETER_GROUP, Scope::Plugin, Answer::Value,
+     [](uint64_t input, CFFGLPlugin*) {
+         return ParameterGroup(InputAs<const TextRequestStruct>(input));
+     }},
+    {FF_GET_PARAMETER_DISPLAY_NAME, Scope::Instance, Answer::Value,
+     [](uint64_t input, CFFGLPlugin* instance) {
+         return ParameterDisplayName(instance, InputAs<const TextRequestStruct>(input));
+     }},
+};
+
+const FunctionCode* FindFunctionCode(uint32_t code) {
+    const auto found =
+        std::find_if(std::begin(FunctionCodes), std::end(FunctionCodes),
+                     [code](const FunctionCode& entry) { return entry.code == code; });
+    return found != std::end(FunctionCodes) ? found : nullptr;
 }
 
-// What a code answers when an exception stops it: 0 where the host expects a text pointer.
-FFAnswer FailureAnswer(uint32_t code) {
-    switch (code) {
-    case FF_GET_INFO:
-    case FF_GET_PARAMETER_NAME:
-    case FF_GET_PARAMETER_DISPLAY:
-    case FF_GET_EXTENDED_INFO:
-    case FF_GET_PLUGIN_SHORT_NAME:
-    case FF_GET_PARAMETER_ELEMENT_NAME:
-    case FF_GET_FILE_PARAMETER_EXTENSION:
-        return 0;
-    default:
+FFAnswer Dispatch(const FunctionCode& code, uint64_t input, CFFGLPlugin* instance) {
+    if (code.scope == Scope::Instance && instance == nullptr)
         return FF_FAIL;
-    }
+    return code.handle(input, instance);
+}
+
+FFAnswer FailureAnswer(const FunctionCode& code) {
+    return code.answer == Answer::Pointer ? 0 : FF_FAIL;
 }
 
 } // namespace
 
 FFAnswer plugMain(uint32_t functionCode, uint64_t input, void* instance) {
+    const FunctionCode* code = FindFunctionCode(functionCode);
+    if (code == nullptr)
+        return FF_FAIL;
     // An exception that leaves a C entry point takes the host down with it.
     try {
-        return Dispatch(functionCode, input, static_cast<CFFGLPlugin*>(instance));
+        return Dispatch(*code, input, static_cast<CFFGLPlugin*>(instance));
     } catch (...) {
-        return FailureAnswer(functionCode);
+        return FailureAnswer(*code);
     }
 }
 

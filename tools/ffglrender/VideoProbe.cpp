@@ -4,11 +4,10 @@
 #include "NumberText.h"
 #include "ToolError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace ffglrender {
 namespace {
@@ -20,11 +19,19 @@ std::optional<double> Decimal(const std::string& text) {
     return value;
 }
 
-using ProbedFields = std::map<std::string, std::string>;
+// The named member, or null when there is none or nothing that holds members.
+const nlohmann::json& Member(const nlohmann::json& object, const char* key) {
+    static const nlohmann::json none;
+    if (!object.is_object())
+        return none;
+    const auto found = object.find(key);
+    return found != object.end() ? *found : none;
+}
 
-std::string Field(const ProbedFields& fields, const std::string& key) {
-    const auto found = fields.find(key);
-    return found != fields.end() ? found->second : std::string();
+// ffprobe leaves out what it does not know; a value of another type is as unknown as that.
+std::string Field(const nlohmann::json& section, const char* key) {
+    const nlohmann::json& value = Member(section, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 } // namespace
@@ -36,7 +43,7 @@ std::string FfmpegFileName(const std::filesystem::path& path) {
 VideoFacts ProbeVideo(const std::filesystem::path& path) {
     using toolsupport::ChildProcess;
     ChildProcess probe = ChildProcess::Start(
-        {"ffprobe", "-v", "error", "-show_entries",
+        {"ffprobe", "-v", "error", "-of", "json", "-show_entries",
          "stream=codec_type,avg_frame_rate,r_frame_rate,nb_frames,duration:format=duration",
          FfmpegFileName(path)},
         ChildProcess::Input::Null, ChildProcess::Output::Pipe);
@@ -45,31 +52,20 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
         throw ToolError(ExitCode::BadFile,
                         path.string() + ": ffprobe cannot read it: " + probe.Complaint());
 
-    // "[STREAM]" and "[FORMAT]" open a section, "key=value" lines fill it.
-    std::vector<ProbedFields> streams;
-    ProbedFields format;
-    ProbedFields* section = nullptr;
-    std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "[STREAM]") {
-            section = &streams.emplace_back();
-        } else if (line == "[FORMAT]") {
-            section = &format;
-        } else if (line.rfind("[/", 0) == 0) {
-            section = nullptr;
-        } else if (const size_t equals = line.find('=');
-                   section != nullptr && equals != std::string::npos) {
-            section->emplace(line.substr(0, equals), line.substr(equals + 1));
-        }
-    }
+    // An answer that is not JSON names no stream, as one without a video stream.
+    const nlohmann::json parsed = nlohmann::json::parse(report, nullptr, false);
+    const nlohmann::json& streams = Member(parsed, "streams");
+    const nlohmann::json& format = Member(parsed, "format");
 
     VideoFacts facts;
-    const ProbedFields* video = nullptr;
-    for (const ProbedFields& stream : streams) {
-        const std::string type = Field(stream, "codec_type");
-        if (type == "video" && video == nullptr)
-            video = &stream;
-        facts.hasAudio = facts.hasAudio || type == "audio";
+    const nlohmann::json* video = nullptr;
+    if (streams.is_array()) {
+        for (const nlohmann::json& stream : streams) {
+            const std::string type = Field(stream, "codec_type");
+            if (type == "video" && video == nullptr)
+                video = &stream;
+            facts.hasAudio = facts.hasAudio || type == "audio";
+        }
     }
     if (video == nullptr)
         throw ToolError(ExitCode::BadFile, path.string() + ": no video stream in it");
