@@ -60,7 +60,7 @@ void FXBase::EnableState(float scale, int iterations) {
 }
 
 void FXBase::EnableHistory(int count, float scale, float intervalSeconds) {
-    // The pipeline has four echo samplers and four slots; a history needs at least one.
+    // The pipeline has four history samplers and four slots; a history needs at least one.
     historyCount = std::clamp(count, 1, kMaxHistoryFrames);
     historyScale = scale;
     historyInterval = intervalSeconds;
