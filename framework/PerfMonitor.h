@@ -16,7 +16,9 @@ namespace fx {
 
 class PerfMonitor {
 public:
-    explicit PerfMonitor(PerfSwitch& logSwitch = PerfSwitch::Process());
+    // pluginName is the name the host shows, 16 bytes that need not end in a terminator.
+    explicit PerfMonitor(const char (&pluginName)[16],
+                         PerfSwitch& logSwitch = PerfSwitch::Process());
 
     // At the start of the frame's passes.
     void FrameBegin();
@@ -37,6 +39,7 @@ private:
     GLuint BeginStamp(int pair) const { return queries[2 * pair]; }
     GLuint EndStamp(int pair) const { return queries[2 * pair + 1]; }
 
+    char pluginName[16]{};
     PerfSwitch& logSwitch;
     bool on = false;
     bool queriesMade = false;
