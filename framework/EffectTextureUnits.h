@@ -24,7 +24,7 @@ inline constexpr SamplerUnit PhysField{"physField", 5};
 inline constexpr SamplerUnit RevealField{"revealField", 6};
 inline constexpr SamplerUnit State{"stateTex", 8};
 // Past frames, newest first.
-inline constexpr std::array<SamplerUnit, 4> Echo{
+inline constexpr std::array<SamplerUnit, 4> History{
     {{"echoTex0", 9}, {"echoTex1", 10}, {"echoTex2", 11}, {"echoTex3", 12}}};
 inline constexpr SamplerUnit InertiaField{"inertiaField", 15};
 } // namespace unit

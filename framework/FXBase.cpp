@@ -4,6 +4,7 @@
 #include "FrameworkParams.h"
 #include "ParamOption.h"
 #include "ParamRange.h"
+#include "PluginIdentity.h"
 #include "ShaderLibraryTexts.h"
 
 #include <algorithm>
@@ -34,9 +35,16 @@ std::shared_ptr<ffglqs::Param> MakeParam(const fx::FrameworkParamSpec& spec) {
                                      static_cast<int>(spec.defaultValue));
 }
 
+// The name the host shows, for the performance log; empty when no effect has registered.
+const char (&RegisteredPluginName())[16] {
+    static const char NoName[16] = {};
+    const CFFGLPluginIdentity* identity = RegisteredIdentity();
+    return identity != nullptr ? identity->Info()->name : NoName;
+}
+
 } // namespace
 
-FXBase::FXBase() : ffglqs::Effect(false) {
+FXBase::FXBase() : ffglqs::Effect(false), perfMonitor(RegisteredPluginName()) {
     minInputs = 1;
     maxInputs = 1;
 }
@@ -60,7 +68,7 @@ void FXBase::EnableState(float scale, int iterations) {
 }
 
 void FXBase::EnableHistory(int count, float scale, float intervalSeconds) {
-    // The pipeline has four echo samplers and four slots; a history needs at least one.
+    // The pipeline has four history samplers and four slots; a history needs at least one.
     historyCount = std::clamp(count, 1, kMaxHistoryFrames);
     historyScale = scale;
     historyInterval = intervalSeconds;

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "Debris.h"
-#include "EchoHistory.h"
 #include "Effect.h"
 #include "FieldPicture.h"
 #include "FieldTargets.h"
 #include "FrameClocks.h"
 #include "FrameGeometry.h"
+#include "FrameHistory.h"
 #include "FrameSettings.h"
 #include "PassDraw.h"
 #include "PassPrograms.h"
@@ -145,7 +145,7 @@ private:
     fx::PhysicsClock physicsClock;
     fx::BarCounter barCounter;
 
-    fx::EchoHistory echoes;
+    fx::FrameHistory history;
     // The effect's own parameter Delay, when it has one, sets the history's interval.
     const ffglqs::Param* delayParam = nullptr;
     fx::PrePass prePass;

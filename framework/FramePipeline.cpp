@@ -50,7 +50,7 @@ void FXBase::OnReleaseGL() {
     revealTargets.Release();
     scaledTarget.Release();
     debris.Release();
-    echoes.Release();
+    history.Release();
     prePass.Release();
     statePasses.Release();
     perfMonitor.ReleaseGL();
@@ -208,9 +208,9 @@ void FXBase::RunHistStage(const Frame& frame) {
         return;
     fx::PassTimeBegin(fx::PassStage::Hist);
     const float interval = delayParam != nullptr
-                               ? fx::EchoInterval(delayParam->HostValue(), historyInterval)
+                               ? fx::HistoryInterval(delayParam->HostValue(), historyInterval)
                                : historyInterval;
-    echoes.Capture(
+    history.Capture(
         frame.passes, passPrograms.copy, frame.picture,
         fx::ViewportShareSize(frame.hostViewport[2], frame.hostViewport[3], historyScale),
         historyCount, hostTime, interval);
@@ -285,7 +285,7 @@ void FXBase::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* t
     if (ownsMotionParams && revealTargets.Exists())
         samplers.Bind(fx::unit::RevealField, revealTargets.Newest().ColourTexture());
     if (historyCount > 0)
-        echoes.BindForEffect(samplers, program, hostTime);
+        history.BindForEffect(samplers, program, hostTime);
     if (stateEnabled)
         statePasses.BindResult(samplers, program);
     if (preEnabled)

@@ -12,7 +12,7 @@ namespace {
 constexpr int SmallestSide = 8;
 constexpr double PreBudgetFloor = 4096.0;
 constexpr float PreKeepsLines = 720.0f;
-constexpr double EchoPause = 1.5;
+constexpr double HistoryPause = 1.5;
 constexpr float ShortestDelay = 0.02f;
 constexpr double StatePause = 1.0;
 
@@ -54,20 +54,21 @@ Size PreSize(int viewportHeight, float renderScale, Size renderSize, const PreSi
     return CapPixels(size, std::max(PreBudgetFloor, sizing.pixelBudget));
 }
 
-EchoCapture DecideEchoCapture(double hostTime, double lastCapture, bool fresh,
-                              float intervalSeconds) {
+HistoryCapture DecideHistoryCapture(double hostTime, double lastCapture, bool fresh,
+                                    float intervalSeconds) {
     // A time that is not a number counts as no capture yet, so the history cannot stall on it.
     if (!(lastCapture >= 0.0) || !std::isfinite(hostTime))
-        return EchoCapture::Refill;
+        return HistoryCapture::Refill;
     const double elapsed = hostTime - lastCapture;
-    if (elapsed < 0.0 || fresh || elapsed > EchoPause)
-        return EchoCapture::Refill;
+    if (elapsed < 0.0 || fresh || elapsed > HistoryPause)
+        return HistoryCapture::Refill;
     // Compared in single precision, the interval's own: 0.1 s after the last capture at 1/60 s
     // per frame is the sixth frame, not the seventh.
-    return static_cast<float>(elapsed) >= intervalSeconds ? EchoCapture::One : EchoCapture::None;
+    return static_cast<float>(elapsed) >= intervalSeconds ? HistoryCapture::One
+                                                          : HistoryCapture::None;
 }
 
-float EchoInterval(float delaySeconds, float configured) {
+float HistoryInterval(float delaySeconds, float configured) {
     if (std::isnan(delaySeconds))
         return configured;
     return delaySeconds <= ShortestDelay ? ShortestDelay : delaySeconds;

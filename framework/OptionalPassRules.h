@@ -27,7 +27,7 @@ struct PreSizing {
 // size on outputs of 720 lines or fewer; capped at the budget (never below 4096 pixels).
 Size PreSize(int viewportHeight, float renderScale, Size renderSize, const PreSizing& sizing);
 
-enum class EchoCapture {
+enum class HistoryCapture {
     None,
     // Into the next slot.
     One,
@@ -36,12 +36,12 @@ enum class EchoCapture {
 };
 
 // lastCapture is negative when nothing was captured yet; fresh means the slots were just made.
-EchoCapture DecideEchoCapture(double hostTime, double lastCapture, bool fresh,
-                              float intervalSeconds);
+HistoryCapture DecideHistoryCapture(double hostTime, double lastCapture, bool fresh,
+                                    float intervalSeconds);
 
 // The effect's Delay value as the interval: never below 0.02 s; one that is not a number leaves
 // the configured interval.
-float EchoInterval(float delaySeconds, float configured);
+float HistoryInterval(float delaySeconds, float configured);
 
 struct StateStep {
     // The memory starts again from zero.

@@ -4,10 +4,11 @@
 #include "NativeFiles.h"
 #include "PerfClock.h"
 #include "PerfLogLine.h"
-#include "PluginIdentity.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 namespace fx {
@@ -18,8 +19,10 @@ constexpr double PollInterval = 3.0;
 
 } // namespace
 
-PerfMonitor::PerfMonitor(PerfSwitch& logSwitch)
-    : logSwitch(logSwitch), nextPoll(-std::numeric_limits<double>::infinity()) {}
+PerfMonitor::PerfMonitor(const char (&name)[16], PerfSwitch& logSwitch)
+    : logSwitch(logSwitch), nextPoll(-std::numeric_limits<double>::infinity()) {
+    std::copy(std::begin(name), std::end(name), pluginName);
+}
 
 void PerfMonitor::FrameBegin() {
     const double now = MonotonicSeconds();
@@ -103,13 +106,10 @@ void PerfMonitor::WriteLine(double now, int width, int height, float scale) cons
     figures.height = height;
     figures.scale = scale;
 
-    static const char NoName[16] = {};
-    const CFFGLPluginIdentity* identity = RegisteredIdentity();
-    const char(&name)[16] = identity != nullptr ? identity->Info()->name : NoName;
     std::tm localTime{};
     LocalCalendarTime(std::time(nullptr), localTime);
     char line[256];
-    const size_t length = FormatPerfLogLine(line, sizeof line, localTime, name, figures);
+    const size_t length = FormatPerfLogLine(line, sizeof line, localTime, pluginName, figures);
 
     // A missing or unwritable folder only means no line; rendering goes on.
     std::FILE* file = OpenForAppending(folder != nullptr ? folder->log : PerfLogWithoutFolder());

@@ -17,7 +17,9 @@ namespace fx {
 
 class PerfMonitor {
 public:
-    explicit PerfMonitor(PerfSwitch& logSwitch = PerfSwitch::Process());
+    // pluginName is the name the host shows, 16 bytes that need not end in a terminator.
+    explicit PerfMonitor(const char (&pluginName)[16],
+                         PerfSwitch& logSwitch = PerfSwitch::Process());
 
     // At the start of the frame's passes.
     void FrameBegin();
@@ -38,6 +40,7 @@ private:
     GLuint BeginStamp(int pair) const { return queries[2 * pair].Get(); }
     GLuint EndStamp(int pair) const { return queries[2 * pair + 1].Get(); }
 
+    char pluginName[16]{};
     PerfSwitch& logSwitch;
     bool on = false;
     std::array<ffglex::GLQuery, 2 * Pairs> queries;

@@ -74,7 +74,7 @@ TEST(OptionalPassRulesTest, PreKeeps720LinesOnTallOutputsAndFullSizeOnSmallOnes)
 }
 
 TEST(OptionalPassRulesTest, HistoryCapturesOncePerIntervalAndRefillsAfterABreak) {
-    using fx::EchoCapture;
+    using fx::HistoryCapture;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
@@ -82,36 +82,36 @@ TEST(OptionalPassRulesTest, HistoryCapturesOncePerIntervalAndRefillsAfterABreak)
         double lastCapture;
         bool fresh;
         float interval;
-        EchoCapture expected;
+        HistoryCapture expected;
     };
     const std::vector<Case> cases = {
-        {"nothing captured yet", 5.0, -1.0, false, 0.1f, EchoCapture::Refill},
-        {"slots just made", 5.0, 4.99, true, 0.1f, EchoCapture::Refill},
-        {"five frames at 60 fps", 5.0 / 60.0, 0.0, false, 0.1f, EchoCapture::None},
+        {"nothing captured yet", 5.0, -1.0, false, 0.1f, HistoryCapture::Refill},
+        {"slots just made", 5.0, 4.99, true, 0.1f, HistoryCapture::Refill},
+        {"five frames at 60 fps", 5.0 / 60.0, 0.0, false, 0.1f, HistoryCapture::None},
         // 0.1 s in double is less than 0.1f: compared in double this frame would be missed.
-        {"six frames at 60 fps", 6.0 / 60.0, 0.0, false, 0.1f, EchoCapture::One},
-        {"twelve frames after six", 12.0 / 60.0, 6.0 / 60.0, false, 0.1f, EchoCapture::One},
-        {"same time again", 3.0, 3.0, false, 0.1f, EchoCapture::None},
-        {"a pause of exactly 1.5 s", 4.5, 3.0, false, 0.1f, EchoCapture::One},
-        {"a pause of 2 s", 5.0, 3.0, false, 0.1f, EchoCapture::Refill},
-        {"time going back", 2.0, 3.0, false, 0.1f, EchoCapture::Refill},
-        {"a time that is not a number", nan, 3.0, false, 0.1f, EchoCapture::Refill},
-        {"after a time that was not a number", 3.0, nan, false, 0.1f, EchoCapture::Refill},
+        {"six frames at 60 fps", 6.0 / 60.0, 0.0, false, 0.1f, HistoryCapture::One},
+        {"twelve frames after six", 12.0 / 60.0, 6.0 / 60.0, false, 0.1f, HistoryCapture::One},
+        {"same time again", 3.0, 3.0, false, 0.1f, HistoryCapture::None},
+        {"a pause of exactly 1.5 s", 4.5, 3.0, false, 0.1f, HistoryCapture::One},
+        {"a pause of 2 s", 5.0, 3.0, false, 0.1f, HistoryCapture::Refill},
+        {"time going back", 2.0, 3.0, false, 0.1f, HistoryCapture::Refill},
+        {"a time that is not a number", nan, 3.0, false, 0.1f, HistoryCapture::Refill},
+        {"after a time that was not a number", 3.0, nan, false, 0.1f, HistoryCapture::Refill},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fx::DecideEchoCapture(c.hostTime, c.lastCapture, c.fresh, c.interval),
+        EXPECT_EQ(fx::DecideHistoryCapture(c.hostTime, c.lastCapture, c.fresh, c.interval),
                   c.expected);
     }
 }
 
 TEST(OptionalPassRulesTest, DelayIsTheIntervalButNeverBelowOneFiftiethOfASecond) {
     const float configured = 0.1f;
-    EXPECT_EQ(fx::EchoInterval(0.0f, configured), 0.02f);
-    EXPECT_EQ(fx::EchoInterval(0.02f, configured), 0.02f);
-    EXPECT_EQ(fx::EchoInterval(-1.0f, configured), 0.02f);
-    EXPECT_EQ(fx::EchoInterval(0.5f, configured), 0.5f);
-    EXPECT_EQ(fx::EchoInterval(std::numeric_limits<float>::quiet_NaN(), configured), configured);
+    EXPECT_EQ(fx::HistoryInterval(0.0f, configured), 0.02f);
+    EXPECT_EQ(fx::HistoryInterval(0.02f, configured), 0.02f);
+    EXPECT_EQ(fx::HistoryInterval(-1.0f, configured), 0.02f);
+    EXPECT_EQ(fx::HistoryInterval(0.5f, configured), 0.5f);
+    EXPECT_EQ(fx::HistoryInterval(std::numeric_limits<float>::quiet_NaN(), configured), configured);
 }
 
 TEST(OptionalPassRulesTest, StateStepsWithHostTimeAndResetsAfterAPause) {

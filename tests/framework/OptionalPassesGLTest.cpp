@@ -47,31 +47,31 @@ Rgba8 Numbered(int n) {
 std::array<int, 4> KeptFrames(const Image& frame) {
     std::array<int, 4> kept{};
     for (int i = 0; i < 4; ++i)
-        kept[i] = Column(frame, EchoFirstFrame + i).r / 10;
+        kept[i] = Column(frame, HistoryFirstFrame + i).r / 10;
     return kept;
 }
 
 std::array<int, 4> AgesInFrames(const Image& frame) {
-    const Rgba8 ages = Column(frame, EchoAge);
+    const Rgba8 ages = Column(frame, HistoryAge);
     return {ages.r, ages.g, ages.b, ages.a};
 }
 
 using OptionalPassesGLTest = ServiceProbeGLTest;
 
 TEST_F(OptionalPassesGLTest, FirstFrameFillsEverySlotAtHalfTheOutputSize) {
-    Open(EchoProbeName);
+    Open(HistoryProbeName);
     Host(16, 16);
     SetViewport(1920, 1080);
     headless::PluginSession& session = Instance();
     const Image frame = Frame(session, Numbered(3), 7.0);
-    EXPECT_EQ(BytePair(Column(frame, EchoSize)), (Pair{960, 540}));
+    EXPECT_EQ(BytePair(Column(frame, HistorySize)), (Pair{960, 540}));
     EXPECT_EQ(KeptFrames(frame), (std::array<int, 4>{3, 3, 3, 3}));
     EXPECT_EQ(AgesInFrames(frame), (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(Column(frame, EchoCount).r, EchoProbeFrames);
+    EXPECT_EQ(Column(frame, HistoryCount).r, HistoryProbeFrames);
 }
 
 TEST_F(OptionalPassesGLTest, HistoryKeepsAFrameOnceATenthOfASecondHasPassed) {
-    Open(EchoProbeName);
+    Open(HistoryProbeName);
     Host(16, 16);
     headless::PluginSession& session = Instance();
     // At 60 frames per second a capture is due every sixth frame: 0, 6, 12.
@@ -101,7 +101,7 @@ TEST_F(OptionalPassesGLTest, HistoryKeepsAFrameOnceATenthOfASecondHasPassed) {
 }
 
 TEST_F(OptionalPassesGLTest, DelayParameterSetsTheIntervalNeverBelowAFiftieth) {
-    Open(DelayEchoProbeName);
+    Open(DelayHistoryProbeName);
     Host(16, 16);
     headless::PluginSession& session = Instance();
     Set(session, "Delay", 0.0f);
@@ -113,7 +113,7 @@ TEST_F(OptionalPassesGLTest, DelayParameterSetsTheIntervalNeverBelowAFiftieth) {
     // Three kept frames: the last sampler repeats the oldest.
     const Image frame = Frame(session, Numbered(7), 7 / 100.0);
     EXPECT_EQ(KeptFrames(frame), (std::array<int, 4>{6, 4, 2, 2}));
-    EXPECT_EQ(Column(frame, EchoCount).r, DelayEchoProbeFrames);
+    EXPECT_EQ(Column(frame, HistoryCount).r, DelayHistoryProbeFrames);
 
     Set(session, "Delay", 0.05f);
     std::vector<int> slower;
@@ -123,12 +123,12 @@ TEST_F(OptionalPassesGLTest, DelayParameterSetsTheIntervalNeverBelowAFiftieth) {
 }
 
 TEST_F(OptionalPassesGLTest, KeptFramesOfA4KOutputAreCappedAtFullHD) {
-    Open(DelayEchoProbeName);
+    Open(DelayHistoryProbeName);
     Host(16, 16);
     SetViewport(3840, 2160);
     headless::PluginSession& session = Instance();
     const Image frame = Frame(session, Numbered(1), 0.0);
-    EXPECT_EQ(BytePair(Column(frame, EchoSize)), (Pair{1920, 1080}));
+    EXPECT_EQ(BytePair(Column(frame, HistorySize)), (Pair{1920, 1080}));
     EXPECT_EQ(KeptFrames(frame), (std::array<int, 4>{1, 1, 1, 1}));
 }
 

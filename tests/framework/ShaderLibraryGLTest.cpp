@@ -77,7 +77,7 @@ enum Probe : int {
 constexpr GLuint InputUnit = 0;
 constexpr GLuint MaskFieldUnit = 1;
 constexpr GLuint PhysFieldUnit = 5;
-constexpr GLuint FirstEchoUnit = 9;
+constexpr GLuint FirstHistoryUnit = 9;
 // Units the pipeline leaves to the effect; the brand kit's textures are the effect's own.
 constexpr GLuint BrandTextUnit = 13;
 constexpr GLuint BrandLogoUnit = 14;
@@ -240,12 +240,12 @@ const Vec4 HashPointsA{0.5f, 17.25f, 123.0f, -7.5f};
 const Vec4 HashPointsB{100.0f, 200.0f, 0.25f, 0.75f};
 
 // The colours of echoTex0 to echoTex3, 8-bit values a float holds exactly after the division.
-const std::array<headless::Rgba8, 4> EchoColours = {
+const std::array<headless::Rgba8, 4> HistoryColours = {
     headless::Rgba8{51, 0, 0, 255}, headless::Rgba8{0, 102, 0, 255},
     headless::Rgba8{0, 0, 153, 255}, headless::Rgba8{204, 204, 0, 255}};
 
-Vec4 EchoColour(size_t index) {
-    const headless::Rgba8 c = EchoColours[index];
+Vec4 HistoryColour(size_t index) {
+    const headless::Rgba8 c = HistoryColours[index];
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
@@ -771,7 +771,7 @@ const std::vector<ProbeCase> ProbeCases = {
      Zero,
      Zero,
      Zero,
-     EchoColour(0),
+     HistoryColour(0),
      FloatStep,
      0},
     {"EchoAtTwo",
@@ -780,7 +780,7 @@ const std::vector<ProbeCase> ProbeCases = {
      Zero,
      Zero,
      Zero,
-     EchoColour(2),
+     HistoryColour(2),
      FloatStep,
      2},
     {"EchoAtSevenReadsTheOldest",
@@ -789,7 +789,7 @@ const std::vector<ProbeCase> ProbeCases = {
      Zero,
      Zero,
      Zero,
-     EchoColour(3),
+     HistoryColour(3),
      FloatStep,
      7},
     // hash32 pairs x with y in its dot product, unlike hash22.
@@ -1262,8 +1262,8 @@ protected:
         brandLogo = frameworktest::UploadTexelGrid(BrandLogo);
         ASSERT_TRUE(input.IsCreated() && whiteField.IsCreated() && curvedField.IsCreated() &&
                     physicsField.IsCreated() && brandText.IsCreated() && brandLogo.IsCreated());
-        for (size_t i = 0; i < EchoColours.size(); ++i)
-            echoes[i] = headless::InputTexture::Create(headless::Image(1, 1, EchoColours[i]));
+        for (size_t i = 0; i < HistoryColours.size(); ++i)
+            history[i] = headless::InputTexture::Create(headless::Image(1, 1, HistoryColours[i]));
     }
 
     void TearDown() override {
@@ -1275,8 +1275,8 @@ protected:
         physicsField.Release();
         brandText.Release();
         brandLogo.Release();
-        for (headless::InputTexture& echo : echoes)
-            echo.Release();
+        for (headless::InputTexture& frame : history)
+            frame.Release();
         StateKeepingGLTest::TearDown();
     }
 
@@ -1290,8 +1290,8 @@ protected:
             {PhysFieldUnit, physicsField.ColourTexture()},
             {BrandTextUnit, brandText.ColourTexture()},
             {BrandLogoUnit, brandLogo.ColourTexture()}};
-        for (size_t i = 0; i < echoes.size(); ++i)
-            textures.push_back({FirstEchoUnit + static_cast<GLuint>(i), echoes[i].Name()});
+        for (size_t i = 0; i < history.size(); ++i)
+            textures.push_back({FirstHistoryUnit + static_cast<GLuint>(i), history[i].Name()});
 
         const std::vector<float> pixel = probe.Draw(target, textures, [&] { SetUniforms(c); });
         return Vec4{pixel[0], pixel[1], pixel[2], pixel[3]};
@@ -1332,7 +1332,7 @@ protected:
         program.SetUniform4f("brandLogoPos", pos[0], pos[1], pos[2], pos[3]);
         for (int i = 0; i < 4; ++i)
             program.SetUniform1i("echoTex" + std::to_string(i),
-                                 static_cast<int>(FirstEchoUnit) + i);
+                                 static_cast<int>(FirstHistoryUnit) + i);
     }
 
     LibraryProbeEffect effect;
@@ -1344,7 +1344,7 @@ protected:
     ffglex::OffscreenTarget physicsField;
     ffglex::OffscreenTarget brandText;
     ffglex::OffscreenTarget brandLogo;
-    std::array<headless::InputTexture, 4> echoes;
+    std::array<headless::InputTexture, 4> history;
 };
 
 TEST_F(ShaderLibraryGLTest, FunctionsGiveTheValuesComputedOnTheCpu) {

@@ -61,7 +61,7 @@ const std::vector<SteadyCase> SteadyCases = {
     {"DebrisAtHalfSize", {{"Material", 2.0f}, {"Debris", 1.0f}, {"Render_Scale", 3.0f}}},
     {"PerfLogOn", {}, ShippedPluginPath, true},
     // A capture falls among the counted frames.
-    {"History", {}, FrameworkTestPlugin(frameworktest::EchoProbeName)},
+    {"History", {}, FrameworkTestPlugin(frameworktest::HistoryProbeName)},
     {"PrePass", {}, FrameworkTestPlugin(frameworktest::PreProbeName)},
     {"StateWithPrePass", {}, FrameworkTestPlugin(frameworktest::StateProbeName)},
     {"BrandKit",

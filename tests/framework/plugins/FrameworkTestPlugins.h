@@ -9,15 +9,15 @@ namespace frameworktest {
 
 // Kept frames: 0 their size, 1..4 echoTex0..3 at the centre, 5 echoAge in frames of 1/60 s,
 // 6 echoCount.
-enum EchoColumn : int { EchoSize, EchoFirstFrame, EchoAge = 5, EchoCount };
+enum HistoryColumn : int { HistorySize, HistoryFirstFrame, HistoryAge = 5, HistoryCount };
 
 // History of two frames at half the output size, 0.1 s apart.
-constexpr const char* EchoProbeName = "KorvoTestFrameworkEchoes";
+constexpr const char* HistoryProbeName = "KorvoTestFrameworkHistory";
 // History of three frames at the output's size, their interval set by the parameter Delay.
-constexpr const char* DelayEchoProbeName = "KorvoTestFrameworkDelayEchoes";
-enum DelayEchoParameter : uint32_t { EchoDelay };
-constexpr int EchoProbeFrames = 2;
-constexpr int DelayEchoProbeFrames = 3;
+constexpr const char* DelayHistoryProbeName = "KorvoTestFrameworkDelayHistory";
+enum DelayHistoryParameter : uint32_t { HistoryDelay };
+constexpr int HistoryProbeFrames = 2;
+constexpr int DelayHistoryProbeFrames = 3;
 
 // Pre-pass: 0 its size, 1 the resolution the pre program saw, 2 1 / preTexel, 3 flags: red the
 // value 4097 kept exactly, green 1e6 clamped to 65000, blue the texel's position.

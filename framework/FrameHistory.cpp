@@ -1,4 +1,4 @@
-#include "EchoHistory.h"
+#include "FrameHistory.h"
 
 #include "EffectTextureUnits.h"
 #include "OptionalPassRules.h"
@@ -7,7 +7,7 @@
 
 namespace fx {
 
-bool EchoHistory::Ensure(Size wanted, int wantedCount) {
+bool FrameHistory::Ensure(Size wanted, int wantedCount) {
     if (slots[0].IsCreated() && count == wantedCount && size.width == wanted.width &&
         size.height == wanted.height)
         return false;
@@ -27,15 +27,16 @@ bool EchoHistory::Ensure(Size wanted, int wantedCount) {
     return true;
 }
 
-void EchoHistory::Capture(const PassContext& context, ffglex::GpuProgram& copy,
-                          const FieldPicture& picture, Size wanted, int wantedCount,
-                          double hostTime, float intervalSeconds) {
+void FrameHistory::Capture(const PassContext& context, ffglex::GpuProgram& copy,
+                           const FieldPicture& picture, Size wanted, int wantedCount,
+                           double hostTime, float intervalSeconds) {
     const int kept = std::clamp(wantedCount, 1, MostFrames);
     const bool fresh = Ensure(wanted, kept);
-    const EchoCapture capture = DecideEchoCapture(hostTime, lastCapture, fresh, intervalSeconds);
-    if (size.width == 0 || capture == EchoCapture::None)
+    const HistoryCapture capture =
+        DecideHistoryCapture(hostTime, lastCapture, fresh, intervalSeconds);
+    if (size.width == 0 || capture == HistoryCapture::None)
         return;
-    if (capture == EchoCapture::Refill) {
+    if (capture == HistoryCapture::Refill) {
         for (int slot = 0; slot < count; ++slot) {
             CopyInto(context, copy, picture, slot);
             times[slot] = hostTime;
@@ -49,23 +50,23 @@ void EchoHistory::Capture(const PassContext& context, ffglex::GpuProgram& copy,
     lastCapture = hostTime;
 }
 
-void EchoHistory::CopyInto(const PassContext& context, ffglex::GpuProgram& copy,
-                           const FieldPicture& picture, int slot) const {
+void FrameHistory::CopyInto(const PassContext& context, ffglex::GpuProgram& copy,
+                            const FieldPicture& picture, int slot) const {
     DrawPass(context, slots[slot], copy, {{unit::Input, picture.texture}},
              [&](ffglex::GpuProgram& program) {
                  program.SetUniform2f("maxUV", picture.maxU, picture.maxV);
              });
 }
 
-void EchoHistory::BindForEffect(ScopedSamplers& samplers, ffglex::GpuProgram& effect,
-                                double hostTime) const {
+void FrameHistory::BindForEffect(ScopedSamplers& samplers, ffglex::GpuProgram& effect,
+                                 double hostTime) const {
     if (size.width == 0)
         return;
     std::array<float, MostFrames> ages{};
     for (int i = 0; i < MostFrames; ++i) {
         const int back = std::min(i, count - 1);
         const int slot = ((cursor - 1 - back) % count + count) % count;
-        samplers.Bind(unit::Echo[i], slots[slot].ColourTexture());
+        samplers.Bind(unit::History[i], slots[slot].ColourTexture());
         const double age = hostTime - times[slot];
         ages[i] = age > 0.0 ? static_cast<float>(age) : 0.0f;
     }
@@ -73,7 +74,7 @@ void EchoHistory::BindForEffect(ScopedSamplers& samplers, ffglex::GpuProgram& ef
     effect.SetUniform1i("echoCount", count);
 }
 
-void EchoHistory::Release() {
+void FrameHistory::Release() {
     for (ffglex::OffscreenTarget& slot : slots)
         slot.Release();
     size = Size{};

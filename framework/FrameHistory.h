@@ -13,7 +13,7 @@
 
 namespace fx {
 
-class EchoHistory {
+class FrameHistory {
 public:
     static constexpr int MostFrames = 4;
 
