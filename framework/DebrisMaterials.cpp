@@ -5,13 +5,16 @@
 
 namespace fx {
 
-const DebrisMaterial* DebrisMaterialFor(float materialChoice, int autoMaterialRow) {
+static_assert(static_cast<size_t>(MaterialRow::Digital) + 1 == DebrisMaterials.size(),
+              "a name for every row");
+
+const DebrisMaterial* DebrisMaterialFor(float materialChoice, MaterialRow autoRow) {
     if (!std::isfinite(materialChoice))
         return nullptr;
     const long choice = std::lround(materialChoice);
     if (choice <= 0)
         return nullptr;
-    const long row = choice > 1 ? choice - 2 : autoMaterialRow;
+    const long row = choice > 1 ? choice - 2 : static_cast<long>(autoRow);
     return &DebrisMaterials[static_cast<size_t>(
         std::clamp<long>(row, 0, static_cast<long>(DebrisMaterials.size()) - 1))];
 }

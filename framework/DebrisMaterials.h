@@ -61,6 +61,20 @@ inline constexpr std::array<DebrisMaterial, 10> DebrisMaterials = {{
      1.2f,      0.008f, 0.02f, 1.2f, 0.0f,  1.0f, 0.0f, 8,    0.5f, 0.3f, 0.3f, 1.0f},
 }};
 
+// The rows of DebrisMaterials by name, for the row an effect gives to "Auto".
+enum class MaterialRow : int {
+    Fragment,
+    Solid,
+    LeafPaper,
+    Water,
+    Viscous,
+    GasFire,
+    Light,
+    Sparks,
+    SandDust,
+    Digital
+};
+
 struct MaterialUniform {
     std::string_view name;
     float DebrisMaterial::*column;
@@ -95,7 +109,7 @@ inline constexpr std::array<MaterialUniform, 22> MaterialUniforms = {{
 // The material of the Material choice: null for "None" (0), the effect's own row for "Auto"
 // (1), rows 0 .. 9 for choices 2 .. 11. The choice counts as its nearest whole number; rows are
 // clamped to the table.
-const DebrisMaterial* DebrisMaterialFor(float materialChoice, int autoMaterialRow);
+const DebrisMaterial* DebrisMaterialFor(float materialChoice, MaterialRow autoRow);
 
 // Every column of the material as the uniform of its name, on the program in use.
 void SetMaterialUniforms(ffglex::GpuProgram& program, const DebrisMaterial& material);

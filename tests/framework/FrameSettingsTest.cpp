@@ -19,8 +19,9 @@ constexpr float Infinity = std::numeric_limits<float>::infinity();
 class FrameworkEffect : public FXBase {
 public:
     FrameworkEffect() {
-        SetupEffect("void main() { fragColor = texture(inputTexture, i_uv); }\n", true, 0,
-                    fx::ScopeFullFrameAlpha);
+        SetupEffect("void main() { fragColor = texture(inputTexture, i_uv); }\n",
+                    fx::Relighting::Studio3D, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 };
 
