@@ -3,6 +3,7 @@
 // material per uniform.
 #pragma once
 
+#include "FrameworkOptions.h"
 #include "GpuProgram.h"
 
 #include <array>
@@ -61,6 +62,20 @@ inline constexpr std::array<DebrisMaterial, 10> DebrisMaterials = {{
      1.2f,      0.008f, 0.02f, 1.2f, 0.0f,  1.0f, 0.0f, 8,    0.5f, 0.3f, 0.3f, 1.0f},
 }};
 
+// The rows of DebrisMaterials by name, for the row an effect gives to "Auto".
+enum class MaterialRow : int {
+    Fragment,
+    Solid,
+    LeafPaper,
+    Water,
+    Viscous,
+    GasFire,
+    Light,
+    Sparks,
+    SandDust,
+    Digital
+};
+
 struct MaterialUniform {
     std::string_view name;
     float DebrisMaterial::*column;
@@ -92,10 +107,9 @@ inline constexpr std::array<MaterialUniform, 22> MaterialUniforms = {{
     {"mCollide", &DebrisMaterial::collide},
 }};
 
-// The material of the Material choice: null for "None" (0), the effect's own row for "Auto"
-// (1), rows 0 .. 9 for choices 2 .. 11. The choice counts as its nearest whole number; rows are
-// clamped to the table.
-const DebrisMaterial* DebrisMaterialFor(float materialChoice, int autoMaterialRow);
+// The material of the Material choice: null for "None", the effect's own row for "Auto", else
+// the row of the choice's name. Rows are clamped to the table.
+const DebrisMaterial* DebrisMaterialFor(MaterialChoice choice, MaterialRow autoRow);
 
 // Every column of the material as the uniform of its name, on the program in use.
 void SetMaterialUniforms(ffglex::GpuProgram& program, const DebrisMaterial& material);

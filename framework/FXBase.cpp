@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kMaxHistoryFrames = 4;
-constexpr int kMaxMaterialRow = 9;
 
 std::string DisplayName(const std::string& name) {
     std::string shown = name;
@@ -82,9 +81,11 @@ void FXBase::EnablePre(float scale, double pixelBudget, int fixedWidth, int fixe
     preFixedHeight = fixedHeight;
 }
 
-void FXBase::SetupEffect(std::string_view fragmentSource, bool makes3D, int autoMaterialRow,
-                         int scopePreset) {
-    autoMaterial = std::clamp(autoMaterialRow, 0, kMaxMaterialRow);
+void FXBase::SetupEffect(std::string_view fragmentSource, fx::Relighting relighting,
+                         fx::MaterialRow autoMaterialRow, fx::ScopePreset scopePreset) {
+    autoMaterial = static_cast<fx::MaterialRow>(std::clamp(
+        static_cast<int>(autoMaterialRow), 0, static_cast<int>(fx::MaterialRow::Digital)));
+    const bool makes3D = relighting == fx::Relighting::Studio3D;
 
     // An effect with its own Motion_Sens runs its own motion logic: the framework adds none of
     // the four and leaves the motion field as the effect set it.

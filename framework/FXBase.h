@@ -12,6 +12,7 @@
 #include "FrameGeometry.h"
 #include "FrameHistory.h"
 #include "FrameSettings.h"
+#include "FrameworkParams.h"
 #include "PassDraw.h"
 #include "PassPrograms.h"
 #include "PerfMonitor.h"
@@ -67,12 +68,12 @@ protected:
                    int fixedHeight = 0);
 
     // The last step of an effect's constructor, after its own parameters. scopePreset picks the
-    // defaults of Scope and Mask_Source (fx::ScopePreset); autoMaterial is the debris material
-    // row (clamped to 0..9) that the Material choice "Auto" stands for.
-    void SetupEffect(std::string_view fragmentSource, bool makes3D, int autoMaterialRow,
-                     int scopePreset);
+    // defaults of Scope and Mask_Source; autoMaterial is the debris material row (clamped to the
+    // table) that the Material choice "Auto" stands for.
+    void SetupEffect(std::string_view fragmentSource, fx::Relighting relighting,
+                     fx::MaterialRow autoMaterialRow, fx::ScopePreset scopePreset);
 
-    int autoMaterial = 0;
+    fx::MaterialRow autoMaterial = fx::MaterialRow::Fragment;
     bool brandEnabled = false;
     bool motionFieldEnabled = false;
     // The framework added Motion_Mode, Motion, Motion_Sens and Motion_Decay itself.

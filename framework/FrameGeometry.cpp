@@ -33,13 +33,17 @@ int FieldHeight(uint32_t viewportWidth, uint32_t viewportHeight) {
     return std::max(SmallestFieldHeight, static_cast<int>(std::lround(fieldHeight)));
 }
 
-float RenderScale(float renderScaleChoice, int viewportWidth, int viewportHeight) {
-    if (renderScaleChoice == 1.0f)
+float RenderScale(RenderScaleChoice choice, int viewportWidth, int viewportHeight) {
+    switch (choice) {
+    case RenderScaleChoice::Full:
         return 1.0f;
-    if (renderScaleChoice == 2.0f)
+    case RenderScaleChoice::ThreeQuarters:
         return 0.75f;
-    if (renderScaleChoice == 3.0f)
+    case RenderScaleChoice::Half:
         return 0.5f;
+    case RenderScaleChoice::Auto:
+        break;
+    }
     return AutoScale(viewportWidth, viewportHeight);
 }
 

@@ -2,6 +2,8 @@
 // arithmetic, shared by the pipeline and its tests.
 #pragma once
 
+#include "FrameworkOptions.h"
+
 #include <cstdint>
 
 namespace fx {
@@ -18,10 +20,9 @@ struct Size {
 // at 480 wide, never fewer than 16 texels nor more than 4096.
 int FieldHeight(uint32_t viewportWidth, uint32_t viewportHeight);
 
-// The Render_Scale choice (1 Full, 2 75%, 3 50%; anything else Auto) applied to the host's
-// viewport. Auto keeps full size up to about 9.8 million pixels and renders about 3840 x 2160
-// worth above that.
-float RenderScale(float renderScaleChoice, int viewportWidth, int viewportHeight);
+// The Render_Scale choice applied to the host's viewport. Auto keeps full size up to about 9.8
+// million pixels and renders about 3840 x 2160 worth above that.
+float RenderScale(RenderScaleChoice choice, int viewportWidth, int viewportHeight);
 
 Size RenderSize(int viewportWidth, int viewportHeight, float renderScale);
 

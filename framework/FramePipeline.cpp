@@ -131,8 +131,9 @@ FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
 
 void FXBase::RunStabStage(Frame& frame, const FFGLTextureStruct& input) {
     const fx::FrameSettings& settings = frame.settings;
-    const bool reveal = ownsMotionParams && settings.motionMode > 0.5f && settings.motion > 0.001f;
-    const bool person = settings.scope >= 0.5f;
+    const bool reveal = ownsMotionParams && settings.motionMode == fx::MotionMode::Motion &&
+                        settings.motion > 0.001f;
+    const bool person = settings.scope == fx::Scope::Person;
     if (!(person && settings.edgeSmooth > 0.001f) && !reveal) {
         stabActive = false;
         revealActive = false;
@@ -180,8 +181,9 @@ void FXBase::RunRevealPass(Frame& frame) {
 
 void FXBase::RunFieldsStage(const Frame& frame) {
     const fx::FrameSettings& settings = frame.settings;
-    const float maskMode =
-        settings.scope < 0.5f ? static_cast<float>(fx::MaskWholeFrame) : settings.maskSource;
+    const float maskMode = settings.scope == fx::Scope::FullFrame
+                               ? static_cast<float>(fx::MaskWholeFrame)
+                               : settings.maskSource;
     fx::RunMaskPass(frame.passes, passPrograms, fieldTargets, frame.picture, maskMode,
                     settings.lumaKey);
     fx::RunMaskBlur(frame.passes, passPrograms, fieldTargets);

@@ -8,12 +8,12 @@
 
 namespace fx {
 
-float FrameSettingsReader::Handle::Value(float fallback) const {
+std::optional<float> FrameSettingsReader::Handle::Number() const {
     if (param == nullptr)
-        return fallback;
+        return std::nullopt;
     const float value = param->HostValue();
     if (!std::isfinite(value))
-        return fallback;
+        return std::nullopt;
     return ranged ? std::clamp(value, std::min(span.low, span.high), std::max(span.low, span.high))
                   : value;
 }
@@ -52,11 +52,11 @@ FrameSettings FrameSettingsReader::Read() const {
     const FrameSettings fallback;
     FrameSettings settings;
     settings.maskSource = maskSource.Value(fallback.maskSource);
-    settings.scope = scope.Value(fallback.scope);
+    settings.scope = scope.Option(ReadScope, fallback.scope);
     settings.lumaKey = lumaKey.Value(fallback.lumaKey);
-    settings.renderScale = renderScale.Value(fallback.renderScale);
+    settings.renderScale = renderScale.Option(ReadRenderScaleChoice, fallback.renderScale);
     settings.edgeSmooth = edgeSmooth.Value(fallback.edgeSmooth);
-    settings.motionMode = motionMode.Value(fallback.motionMode);
+    settings.motionMode = motionMode.Option(ReadMotionMode, fallback.motionMode);
     settings.motion = motion.Value(fallback.motion);
     settings.revealSens = motionSens.Value(fallback.revealSens);
     settings.revealDecay = motionDecay.Value(fallback.revealDecay);
@@ -64,7 +64,7 @@ FrameSettings FrameSettingsReader::Read() const {
     settings.motionDecay = motionDecay.Value(fallback.motionDecay);
     settings.inertia = inertia.Value(fallback.inertia);
     settings.debris = debris.Value(fallback.debris);
-    settings.material = material.Value(fallback.material);
+    settings.material = material.Option(ReadMaterialChoice, fallback.material);
     settings.collide = collide.Value(fallback.collide);
     settings.ground = ground.Value(fallback.ground);
     return settings;

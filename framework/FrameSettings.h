@@ -1,23 +1,27 @@
 // The framework parameters as one frame reads them. Handles are found once, after the parameter
 // list is complete; every frame then reads the values the host set before it. A value that is not
 // a number reads as the fallback and a ranged value is held to its range, so a host sending
-// garbage cannot put NaN into the fields.
+// garbage cannot put NaN into the fields. Options are read into their choices here, once per
+// frame.
 #pragma once
 
+#include "FrameworkOptions.h"
 #include "HostParamEntry.h"
 #include "Plugin.h"
 
+#include <optional>
 #include <string_view>
 
 namespace fx {
 
 struct FrameSettings {
+    // Mask_Source as the host set it: the mask pass receives it unchanged and rounds it itself.
     float maskSource = 0.0f;
-    float scope = 1.0f;
+    Scope scope = Scope::Person;
     float lumaKey = 0.12f;
-    float renderScale = 0.0f;
+    RenderScaleChoice renderScale = RenderScaleChoice::Auto;
     float edgeSmooth = 0.8f;
-    float motionMode = 0.0f;
+    MotionMode motionMode = MotionMode::NoMotion;
     float motion = 1.0f;
     // The reveal and the motion field fall back differently when the effect has no such
     // parameter.
@@ -27,8 +31,9 @@ struct FrameSettings {
     float motionDecay = 0.9f;
     float inertia = 1.0f;
     float debris = 0.0f;
-    float material = 0.0f;
+    MaterialChoice material = MaterialChoice::None;
     float collide = 1.0f;
+    // The debris simulation receives Ground unchanged and compares it itself.
     float ground = 1.0f;
 };
 
@@ -43,7 +48,13 @@ private:
         bool ranged = false;
         ValueSpan span;
 
-        float Value(float fallback) const;
+        // The value held to its range; none when the parameter is missing or not a number.
+        std::optional<float> Number() const;
+        float Value(float fallback) const { return Number().value_or(fallback); }
+        template <typename Choice> Choice Option(Choice (*read)(float), Choice fallback) const {
+            const std::optional<float> number = Number();
+            return number ? read(*number) : fallback;
+        }
     };
 
     static Handle Find(const ffglqs::Plugin& plugin, std::string_view name);

@@ -18,7 +18,7 @@ FrameworkParamSpec Option(std::string_view name, int defaultIndex,
 } // namespace
 
 std::vector<FrameworkParamSpec> FrameworkParamSpecs(bool withMotionParams, bool makes3D,
-                                                    int scopePreset) {
+                                                    ScopePreset scopePreset) {
     std::vector<FrameworkParamSpec> specs;
     if (withMotionParams) {
         specs.push_back(Option(param::MotionMode, 0, {"No Motion", "Motion"}));
@@ -38,9 +38,9 @@ std::vector<FrameworkParamSpec> FrameworkParamSpecs(bool withMotionParams, bool 
     specs.push_back(Range(param::EdgeSmooth, 0.8f, 0.0f, 1.0f));
     specs.push_back(Range(param::Inertia, 1.0f, 0.0f, 2.0f));
     // Labels: 0 "Full Frame", 1 "Person"; 0 alpha, 1 luma key.
-    specs.push_back(
-        Option(param::Scope, scopePreset == ScopeFullFrameAlpha ? 0 : 1, {"Full Frame", "Person"}));
-    specs.push_back(Option(param::MaskSource, scopePreset == ScopePersonLumaKey ? 1 : 0,
+    specs.push_back(Option(param::Scope, scopePreset == ScopePreset::FullFrameAlpha ? 0 : 1,
+                           {"Full Frame", "Person"}));
+    specs.push_back(Option(param::MaskSource, scopePreset == ScopePreset::PersonLumaKey ? 1 : 0,
                            {"Alpha (KorvoAlpha)", "Luma Key"}));
     specs.push_back(Range(param::LumaKey, 0.12f, 0.0f, 1.0f));
     specs.push_back(Option(param::RenderScale, 0, {"Auto", "Full", "75%", "50%"}));

@@ -28,12 +28,15 @@ constexpr std::string_view RenderScale = "Render_Scale";
 } // namespace param
 
 // Defaults of Scope and Mask_Source that an effect asks for; any other value counts as
-// ScopePersonAlpha.
-enum ScopePreset : int {
-    ScopePersonAlpha = 0,
-    ScopePersonLumaKey = 1,
-    ScopeFullFrameAlpha = 2,
+// PersonAlpha.
+enum class ScopePreset : int {
+    PersonAlpha = 0,
+    PersonLumaKey = 1,
+    FullFrameAlpha = 2,
 };
+
+// Studio3D adds the Studio_3D parameter and compiles the studio relighting into the wrapper.
+enum class Relighting : bool { None, Studio3D };
 
 struct FrameworkParamSpec {
     std::string_view name;
@@ -46,6 +49,6 @@ struct FrameworkParamSpec {
 // The framework parameters to add, in host order. The four motion parameters are left out for
 // an effect that keeps its own Motion_Sens; Studio_3D exists only for effects that make 3D.
 std::vector<FrameworkParamSpec> FrameworkParamSpecs(bool withMotionParams, bool makes3D,
-                                                    int scopePreset);
+                                                    ScopePreset scopePreset);
 
 } // namespace fx

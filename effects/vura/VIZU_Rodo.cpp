@@ -9,10 +9,6 @@
 
 namespace {
 
-// Studio relighting on, and "Auto" debris made of leaf paper.
-constexpr bool kMakes3D = true;
-constexpr int kAutoMaterialLeafPaper = 2;
-
 std::string VuraShaderBody() {
     std::string body(vura::shaders::vaza_helpers);
     body += vura::shaders::vura_main;
@@ -32,5 +28,7 @@ VIZU_Rodo::VIZU_Rodo() {
     AddParam(ParamRange::Make("Volume_3D", 0.0f, {0.0f, 1.0f}));
     AddParam(ParamRange::Make("Mix", 1.0f, {0.0f, 1.0f}));
     // The engraving covers the whole picture, so the whole frame counts as the body.
-    SetupEffect(VuraShaderBody(), kMakes3D, kAutoMaterialLeafPaper, fx::ScopeFullFrameAlpha);
+    // Studio relighting on, and "Auto" debris made of leaf paper.
+    SetupEffect(VuraShaderBody(), fx::Relighting::Studio3D, fx::MaterialRow::LeafPaper,
+                fx::ScopePreset::FullFrameAlpha);
 }

@@ -135,7 +135,8 @@ const std::vector<WrapperCase> WrapperCases = {
 class WrapperProbeEffect : public FXBase {
 public:
     WrapperProbeEffect() {
-        SetupEffect(frameworktest::glsl::wrapper_probe, false, 0, fx::ScopeFullFrameAlpha);
+        SetupEffect(frameworktest::glsl::wrapper_probe, fx::Relighting::None,
+                    fx::MaterialRow::Fragment, fx::ScopePreset::FullFrameAlpha);
     }
 };
 

@@ -62,7 +62,10 @@ public:
             AddParam(ffglqs::ParamRange::Make(name, 0.5f, ValueSpan{0.0f, 1.0f}));
         if (beforeSetup)
             beforeSetup(*this);
-        SetupEffect(setup.source, setup.makes3D, setup.autoMaterial, setup.scopePreset);
+        // Casts, so that the cases can give rows and presets outside the enums.
+        SetupEffect(setup.source, setup.makes3D ? fx::Relighting::Studio3D : fx::Relighting::None,
+                    static_cast<fx::MaterialRow>(setup.autoMaterial),
+                    static_cast<fx::ScopePreset>(setup.scopePreset));
     }
 };
 
@@ -78,7 +81,7 @@ TEST(FXBaseTest, ConstructorTakesOneInputAndSetsTheDefaultsWithoutParameters) {
     EXPECT_TRUE(effect.Params().empty());
     EXPECT_TRUE(effect.HostParams().empty());
 
-    EXPECT_EQ(effect.autoMaterial, 0);
+    EXPECT_EQ(effect.autoMaterial, fx::MaterialRow::Fragment);
     EXPECT_FALSE(effect.brandEnabled);
     EXPECT_FALSE(effect.motionFieldEnabled);
     EXPECT_FALSE(effect.ownsMotionParams);
@@ -227,7 +230,7 @@ class FXBaseAutoMaterialTest : public ::testing::TestWithParam<std::pair<int, in
 TEST_P(FXBaseAutoMaterialTest, IsClampedToTheMaterialRows) {
     EffectSetup setup;
     setup.autoMaterial = GetParam().first;
-    EXPECT_EQ(TestEffect(setup).autoMaterial, GetParam().second);
+    EXPECT_EQ(static_cast<int>(TestEffect(setup).autoMaterial), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FXBaseAutoMaterialTest,

@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Viewports, FieldHeightTest,
 
 struct ScaleCase {
     const char* name;
-    // The Render_Scale option's index.
-    float choice;
+    fx::RenderScaleChoice choice;
     int viewportWidth;
     int viewportHeight;
     float scale;
@@ -71,23 +70,25 @@ TEST_P(RenderScaleTest, ScaleAndRenderSizeOfTheViewport) {
     EXPECT_EQ(size.height, c.renderHeight);
 }
 
+using Choice = fx::RenderScaleChoice;
+
 INSTANTIATE_TEST_SUITE_P(
     Choices, RenderScaleTest,
-    ::testing::Values(ScaleCase{"FullOfUltraHD", 1.0f, 3840, 2160, 1.0f, 3840, 2160},
-                      ScaleCase{"HalfOfFullHD", 3.0f, 1920, 1080, 0.5f, 960, 540},
-                      // 1024.5 goes up.
-                      ScaleCase{"ThreeQuartersRoundsHalvesUp", 2.0f, 1366, 768, 0.75f, 1025, 576},
-                      ScaleCase{"NeverBelowSixteenTexels", 3.0f, 20, 10, 0.5f, 16, 16},
-                      // Auto keeps full size up to 8294400 / 0.92^2 pixels, about 9.8 million...
-                      ScaleCase{"AutoKeepsUltraHDWhole", 0.0f, 3840, 2160, 1.0f, 3840, 2160},
-                      ScaleCase{"AutoJustBelowItsLimit", 0.0f, 4096, 2392, 1.0f, 4096, 2392},
-                      // ...and renders about 8294400 pixels above that.
-                      ScaleCase{"AutoJustAboveItsLimit", 0.0f, 4096, 2393, 0.919901f, 3768, 2201},
-                      ScaleCase{"AutoOf4096x2400", 0.0f, 4096, 2400, 0.918559f, 3762, 2205},
-                      ScaleCase{"AutoHalvesEightK", 0.0f, 7680, 4320, 0.5f, 3840, 2160},
-                      // Any other value of the option counts as Auto.
-                      ScaleCase{"UnknownChoiceIsAuto", 7.0f, 7680, 4320, 0.5f, 3840, 2160},
-                      ScaleCase{"EmptyViewportIsWhole", 0.0f, 0, 0, 1.0f, 16, 16}),
+    ::testing::Values(
+        ScaleCase{"FullOfUltraHD", Choice::Full, 3840, 2160, 1.0f, 3840, 2160},
+        ScaleCase{"HalfOfFullHD", Choice::Half, 1920, 1080, 0.5f, 960, 540},
+        // 1024.5 goes up.
+        ScaleCase{"ThreeQuartersRoundsHalvesUp", Choice::ThreeQuarters, 1366, 768, 0.75f, 1025,
+                  576},
+        ScaleCase{"NeverBelowSixteenTexels", Choice::Half, 20, 10, 0.5f, 16, 16},
+        // Auto keeps full size up to 8294400 / 0.92^2 pixels, about 9.8 million...
+        ScaleCase{"AutoKeepsUltraHDWhole", Choice::Auto, 3840, 2160, 1.0f, 3840, 2160},
+        ScaleCase{"AutoJustBelowItsLimit", Choice::Auto, 4096, 2392, 1.0f, 4096, 2392},
+        // ...and renders about 8294400 pixels above that.
+        ScaleCase{"AutoJustAboveItsLimit", Choice::Auto, 4096, 2393, 0.919901f, 3768, 2201},
+        ScaleCase{"AutoOf4096x2400", Choice::Auto, 4096, 2400, 0.918559f, 3762, 2205},
+        ScaleCase{"AutoHalvesEightK", Choice::Auto, 7680, 4320, 0.5f, 3840, 2160},
+        ScaleCase{"EmptyViewportIsWhole", Choice::Auto, 0, 0, 1.0f, 16, 16}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 struct PrefilterCase {

@@ -54,7 +54,10 @@ void main() { fragColor = vec4(motionAt(i_uv / maxUV).g); }
 
 class Probe : public FXBase {
 public:
-    explicit Probe(std::string_view body) { SetupEffect(body, false, 0, fx::ScopeFullFrameAlpha); }
+    explicit Probe(std::string_view body) {
+        SetupEffect(body, fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
+    }
 
     void Set(std::string_view name, float value) { FindParam(name)->SetHostValue(value); }
 };

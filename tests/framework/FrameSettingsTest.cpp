@@ -19,24 +19,29 @@ constexpr float Infinity = std::numeric_limits<float>::infinity();
 class FrameworkEffect : public FXBase {
 public:
     FrameworkEffect() {
-        SetupEffect("void main() { fragColor = texture(inputTexture, i_uv); }\n", true, 0,
-                    fx::ScopeFullFrameAlpha);
+        SetupEffect("void main() { fragColor = texture(inputTexture, i_uv); }\n",
+                    fx::Relighting::Studio3D, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 };
 
 void ExpectSettings(const fx::FrameSettings& actual, const fx::FrameSettings& expected) {
     EXPECT_FLOAT_EQ(actual.maskSource, expected.maskSource);
-    EXPECT_FLOAT_EQ(actual.scope, expected.scope);
+    EXPECT_EQ(actual.scope, expected.scope);
     EXPECT_FLOAT_EQ(actual.lumaKey, expected.lumaKey);
-    EXPECT_FLOAT_EQ(actual.renderScale, expected.renderScale);
+    EXPECT_EQ(actual.renderScale, expected.renderScale);
     EXPECT_FLOAT_EQ(actual.edgeSmooth, expected.edgeSmooth);
-    EXPECT_FLOAT_EQ(actual.motionMode, expected.motionMode);
+    EXPECT_EQ(actual.motionMode, expected.motionMode);
     EXPECT_FLOAT_EQ(actual.motion, expected.motion);
     EXPECT_FLOAT_EQ(actual.revealSens, expected.revealSens);
     EXPECT_FLOAT_EQ(actual.revealDecay, expected.revealDecay);
     EXPECT_FLOAT_EQ(actual.motionSens, expected.motionSens);
     EXPECT_FLOAT_EQ(actual.motionDecay, expected.motionDecay);
     EXPECT_FLOAT_EQ(actual.inertia, expected.inertia);
+    EXPECT_FLOAT_EQ(actual.debris, expected.debris);
+    EXPECT_EQ(actual.material, expected.material);
+    EXPECT_FLOAT_EQ(actual.collide, expected.collide);
+    EXPECT_FLOAT_EQ(actual.ground, expected.ground);
 }
 
 TEST(FrameSettingsReaderTest, EffectWithoutFrameworkParametersReadsEveryFallback) {
@@ -46,17 +51,21 @@ TEST(FrameSettingsReaderTest, EffectWithoutFrameworkParametersReadsEveryFallback
 
     fx::FrameSettings expected;
     expected.maskSource = 0.0f;
-    expected.scope = 1.0f;
+    expected.scope = fx::Scope::Person;
     expected.lumaKey = 0.12f;
-    expected.renderScale = 0.0f;
+    expected.renderScale = fx::RenderScaleChoice::Auto;
     expected.edgeSmooth = 0.8f;
-    expected.motionMode = 0.0f;
+    expected.motionMode = fx::MotionMode::NoMotion;
     expected.motion = 1.0f;
     expected.revealSens = 0.6f;
     expected.revealDecay = 0.92f;
     expected.motionSens = 0.5f;
     expected.motionDecay = 0.9f;
     expected.inertia = 1.0f;
+    expected.debris = 0.0f;
+    expected.material = fx::MaterialChoice::None;
+    expected.collide = 1.0f;
+    expected.ground = 1.0f;
     ExpectSettings(reader.Read(), expected);
 }
 
@@ -67,17 +76,21 @@ TEST(FrameSettingsReaderTest, FrameworkEffectReadsItsDefaults) {
 
     fx::FrameSettings expected;
     expected.maskSource = 0.0f;
-    expected.scope = 0.0f;
+    expected.scope = fx::Scope::FullFrame;
     expected.lumaKey = 0.12f;
-    expected.renderScale = 0.0f;
+    expected.renderScale = fx::RenderScaleChoice::Auto;
     expected.edgeSmooth = 0.8f;
-    expected.motionMode = 0.0f;
+    expected.motionMode = fx::MotionMode::NoMotion;
     expected.motion = 1.0f;
     expected.revealSens = 0.6f;
     expected.revealDecay = 0.92f;
     expected.motionSens = 0.6f;
     expected.motionDecay = 0.92f;
     expected.inertia = 1.0f;
+    expected.debris = 0.35f;
+    expected.material = fx::MaterialChoice::None;
+    expected.collide = 1.0f;
+    expected.ground = 1.0f;
     ExpectSettings(reader.Read(), expected);
 }
 
@@ -114,7 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
     Values, FrameSettingsValueTest,
     ::testing::Values(
         HostValue{"InRange", param::LumaKey, 0.3f, &FrameSettings::lumaKey, 0.3f},
-        HostValue{"OptionIndex", param::Scope, 1.0f, &FrameSettings::scope, 1.0f},
         HostValue{"AboveTheRange", param::LumaKey, 1.7f, &FrameSettings::lumaKey, 1.0f},
         HostValue{"BelowTheRange", param::EdgeSmooth, -0.3f, &FrameSettings::edgeSmooth, 0.0f},
         HostValue{"InertiaAboveItsRange", param::Inertia, 5.0f, &FrameSettings::inertia, 2.0f},
@@ -128,8 +140,59 @@ INSTANTIATE_TEST_SUITE_P(
                   &FrameSettings::revealSens, 0.6f},
         HostValue{"SensitivityNotANumberForTheMotionField", param::MotionSens, NaN,
                   &FrameSettings::motionSens, 0.5f},
-        // An option turns a value that is not an index into its first choice: Auto.
-        HostValue{"OptionNotANumber", param::RenderScale, NaN, &FrameSettings::renderScale, 0.0f}),
+        // The mask pass rounds Mask_Source itself, so it gets the host's value as it is.
+        HostValue{"MaskSourceUnrounded", param::MaskSource, 0.7f, &FrameSettings::maskSource,
+                  0.7f}),
     [](const ::testing::TestParamInfo<HostValue>& info) { return std::string(info.param.name); });
+
+struct HostChoice {
+    const char* name;
+    std::string_view parameter;
+    float value;
+    bool (*holds)(const FrameSettings& settings);
+};
+
+std::ostream& operator<<(std::ostream& out, const HostChoice& c) {
+    return out << c.name;
+}
+
+class FrameSettingsChoiceTest : public ::testing::TestWithParam<HostChoice> {};
+
+// Each option is read into its choice; the thresholds themselves are FrameworkOptionsTest's.
+TEST_P(FrameSettingsChoiceTest, ChoiceTheFrameReads) {
+    const HostChoice& c = GetParam();
+    FrameworkEffect effect;
+    fx::FrameSettingsReader reader;
+    reader.Resolve(effect);
+
+    effect.FindParam(c.parameter)->SetHostValue(c.value);
+
+    EXPECT_TRUE(c.holds(reader.Read()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, FrameSettingsChoiceTest,
+    ::testing::Values(HostChoice{"Scope", param::Scope, 1.0f,
+                                 [](const FrameSettings& s) {
+                                     return s.scope == fx::Scope::Person;
+                                 }},
+                      HostChoice{"MotionMode", param::MotionMode, 1.0f,
+                                 [](const FrameSettings& s) {
+                                     return s.motionMode == fx::MotionMode::Motion;
+                                 }},
+                      HostChoice{"RenderScale", param::RenderScale, 3.0f,
+                                 [](const FrameSettings& s) {
+                                     return s.renderScale == fx::RenderScaleChoice::Half;
+                                 }},
+                      HostChoice{"Material", param::Material, 4.0f,
+                                 [](const FrameSettings& s) {
+                                     return s.material == fx::MaterialChoice::LeafPaper;
+                                 }},
+                      // An option turns a value that is not an index into its first choice: Auto.
+                      HostChoice{"OptionNotANumber", param::RenderScale, NaN,
+                                 [](const FrameSettings& s) {
+                                     return s.renderScale == fx::RenderScaleChoice::Auto;
+                                 }}),
+    [](const ::testing::TestParamInfo<HostChoice>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1242,7 +1242,8 @@ const std::vector<ProbeCase> ProbeCases = {
 class LibraryProbeEffect : public FXBase {
 public:
     LibraryProbeEffect() {
-        SetupEffect(frameworktest::glsl::library_probe, false, 0, fx::ScopeFullFrameAlpha);
+        SetupEffect(frameworktest::glsl::library_probe, fx::Relighting::None,
+                    fx::MaterialRow::Fragment, fx::ScopePreset::FullFrameAlpha);
     }
 };
 

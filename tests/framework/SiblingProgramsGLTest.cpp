@@ -21,7 +21,8 @@ public:
             EnablePre();
         if (state)
             EnableState();
-        SetupEffect(body, false, 0, fx::ScopeFullFrameAlpha);
+        SetupEffect(body, fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 };
 

@@ -61,7 +61,8 @@ public:
         AddParam(ffglqs::ParamRange::Make("Text_Line", -1.0f, {-1.0f, 15.0f}));
         AddParam(ffglqs::ParamRange::Make("Lines", 2.0f, {0.0f, 16.0f}));
         brandEnabled = true;
-        SetupEffect(glsl::brand_probe, false, 0, fx::ScopeFullFrameAlpha);
+        SetupEffect(glsl::brand_probe, fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 
     FFResult OnInitialiseGL() override {

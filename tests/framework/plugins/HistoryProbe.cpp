@@ -21,8 +21,9 @@ public:
 #else
         EnableHistory(HistoryProbeFrames, 0.5f, 0.1f);
 #endif
-        SetupEffect(std::string(glsl::probe_columns) + std::string(glsl::history_probe), false, 0,
-                    fx::ScopeFullFrameAlpha);
+        SetupEffect(std::string(glsl::probe_columns) + std::string(glsl::history_probe),
+                    fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 };
 

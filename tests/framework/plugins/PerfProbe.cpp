@@ -18,8 +18,9 @@ double HostClock() {
 class PerfProbe : public FXBase {
 public:
     PerfProbe() {
-        SetupEffect("void main() { fragColor = texture(inputTexture, i_uv); }\n", false, 0,
-                    fx::ScopeFullFrameAlpha);
+        SetupEffect("void main() { fragColor = texture(inputTexture, i_uv); }\n",
+                    fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 
     FFResult SetTime(double seconds) override {

@@ -19,8 +19,9 @@ public:
 #else
         EnablePre(0.5f, 1036800.0);
 #endif
-        SetupEffect(std::string(glsl::probe_columns) + std::string(glsl::pre_probe), false, 0,
-                    fx::ScopeFullFrameAlpha);
+        SetupEffect(std::string(glsl::probe_columns) + std::string(glsl::pre_probe),
+                    fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 };
 

@@ -18,8 +18,9 @@ public:
         AddParam(ffglqs::ParamRange::Make("Step", 1.0f, {0.0f, 4.0f}));
         EnableState(0.5f, StateProbeIterations);
         EnablePre(0.5f, 1036800.0, 64, 1);
-        SetupEffect(std::string(glsl::probe_columns) + std::string(glsl::state_probe), false, 0,
-                    fx::ScopeFullFrameAlpha);
+        SetupEffect(std::string(glsl::probe_columns) + std::string(glsl::state_probe),
+                    fx::Relighting::None, fx::MaterialRow::Fragment,
+                    fx::ScopePreset::FullFrameAlpha);
     }
 };
 

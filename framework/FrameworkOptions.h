@@ -1,0 +1,43 @@
+// The framework's option parameters as the frame pipeline uses them. The host sends an option as
+// a float; each reading below turns it into its choice with the thresholds the pipeline has
+// always used, out-of-range values included.
+#pragma once
+
+namespace fx {
+
+// Scope: "Full Frame" counts the whole picture as the person.
+enum class Scope { FullFrame, Person };
+
+// Motion_Mode: "Motion" shows the effect only where the picture moves.
+enum class MotionMode { NoMotion, Motion };
+
+// Render_Scale, in label order.
+enum class RenderScaleChoice { Auto, Full, ThreeQuarters, Half };
+
+// Material, in label order: no debris, the effect's own row, then one choice per material row.
+enum class MaterialChoice {
+    None,
+    Auto,
+    Fragment,
+    Solid,
+    LeafPaper,
+    Water,
+    Viscous,
+    GasFire,
+    Light,
+    Sparks,
+    SandDust,
+    Digital
+};
+
+// 0.5 and above is "Person".
+Scope ReadScope(float value);
+// Above 0.5 is "Motion".
+MotionMode ReadMotionMode(float value);
+// Exactly 1, 2 or 3 is Full, 75% or 50%; any other value is Auto.
+RenderScaleChoice ReadRenderScaleChoice(float value);
+// The nearest whole number: 0 or less (and a value that is not a number) is None, above 11 is
+// the last material.
+MaterialChoice ReadMaterialChoice(float value);
+
+} // namespace fx
