@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FrameworkOptions.h"
+#include "FrameworkParams.h"
 #include "GpuProgram.h"
 
 #include <array>
@@ -61,20 +62,6 @@ inline constexpr std::array<DebrisMaterial, 10> DebrisMaterials = {{
     {"Digital", 3.0f,   0.6f,  1.0f, 0.12f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
      1.2f,      0.008f, 0.02f, 1.2f, 0.0f,  1.0f, 0.0f, 8,    0.5f, 0.3f, 0.3f, 1.0f},
 }};
-
-// The rows of DebrisMaterials by name, for the row an effect gives to "Auto".
-enum class MaterialRow : int {
-    Fragment,
-    Solid,
-    LeafPaper,
-    Water,
-    Viscous,
-    GasFire,
-    Light,
-    Sparks,
-    SandDust,
-    Digital
-};
 
 struct MaterialUniform {
     std::string_view name;

@@ -1,6 +1,8 @@
 #include "FXBase.h"
 
+#include "EffectConfig.h"
 #include "EffectShaderAssembly.h"
+#include "FramePipeline.h"
 #include "FrameworkParams.h"
 #include "ParamOption.h"
 #include "ParamRange.h"
@@ -43,12 +45,25 @@ const char (&RegisteredPluginName())[16] {
 
 } // namespace
 
-FXBase::FXBase() : ffglqs::Effect(false), perfMonitor(RegisteredPluginName()) {
+FXBase::FXBase() : ffglqs::Effect(false), config(std::make_unique<fx::EffectConfig>()) {
     minInputs = 1;
     maxInputs = 1;
 }
 
 FXBase::~FXBase() = default;
+
+FFResult FXBase::OnInitialiseGL() {
+    return pipeline != nullptr ? pipeline->InitialiseGL() : FF_FAIL;
+}
+
+FFResult FXBase::RenderFrame(const ProcessOpenGLStruct& request) {
+    return pipeline != nullptr ? pipeline->Render(request) : FF_FAIL;
+}
+
+void FXBase::OnReleaseGL() {
+    if (pipeline != nullptr)
+        pipeline->ReleaseGL();
+}
 
 void FXBase::OnBeforeEffectDraw() {}
 
@@ -60,46 +75,54 @@ void FXBase::OnBrandUniforms(unsigned int program) {}
 
 void FXBase::OnAfterBrand() {}
 
+void FXBase::EnableBrand() {
+    config->brandEnabled = true;
+}
+
+void FXBase::EnableMotionField() {
+    config->motionFieldEnabled = true;
+}
+
 void FXBase::EnableState(float scale, int iterations) {
-    stateEnabled = true;
-    stateScale = scale;
-    stateIterations = std::max(1, iterations);
+    config->stateEnabled = true;
+    config->stateScale = scale;
+    config->stateIterations = std::max(1, iterations);
 }
 
 void FXBase::EnableHistory(int count, float scale, float intervalSeconds) {
     // The pipeline has four history samplers and four slots; a history needs at least one.
-    historyCount = std::clamp(count, 1, kMaxHistoryFrames);
-    historyScale = scale;
-    historyInterval = intervalSeconds;
+    config->historyCount = std::clamp(count, 1, kMaxHistoryFrames);
+    config->historyScale = scale;
+    config->historyInterval = intervalSeconds;
 }
 
 void FXBase::EnablePre(float scale, double pixelBudget, int fixedWidth, int fixedHeight) {
-    preEnabled = true;
-    preScale = scale;
-    prePixelBudget = pixelBudget;
-    preFixedWidth = fixedWidth;
-    preFixedHeight = fixedHeight;
+    config->preEnabled = true;
+    config->preScale = scale;
+    config->prePixelBudget = pixelBudget;
+    config->preFixedWidth = fixedWidth;
+    config->preFixedHeight = fixedHeight;
 }
 
 void FXBase::SetupEffect(std::string_view fragmentSource, fx::Relighting relighting,
                          fx::MaterialRow autoMaterialRow, fx::ScopePreset scopePreset) {
-    autoMaterial = static_cast<fx::MaterialRow>(std::clamp(
+    config->autoMaterial = static_cast<fx::MaterialRow>(std::clamp(
         static_cast<int>(autoMaterialRow), 0, static_cast<int>(fx::MaterialRow::Digital)));
     const bool makes3D = relighting == fx::Relighting::Studio3D;
 
     // An effect with its own Motion_Sens runs its own motion logic: the framework adds none of
     // the four and leaves the motion field as the effect set it.
-    ownsMotionParams = FindParam(fx::param::MotionSens) == nullptr;
-    if (ownsMotionParams)
-        motionFieldEnabled = true;
+    config->ownsMotionParams = FindParam(fx::param::MotionSens) == nullptr;
+    if (config->ownsMotionParams)
+        config->motionFieldEnabled = true;
 
     // Lowercase on purpose: the uniform Inertia does not count, any mention of the body's
     // velocity or displacement does, comments included.
-    genericInertia = fragmentSource.find("bodyVel") == std::string_view::npos &&
-                     fragmentSource.find("inertia") == std::string_view::npos;
+    config->genericInertia = fragmentSource.find("bodyVel") == std::string_view::npos &&
+                             fragmentSource.find("inertia") == std::string_view::npos;
 
     for (const fx::FrameworkParamSpec& spec :
-         fx::FrameworkParamSpecs(ownsMotionParams, makes3D, scopePreset))
+         fx::FrameworkParamSpecs(config->ownsMotionParams, makes3D, scopePreset))
         AddParam(MakeParam(spec));
 
     const ffglqs::ParamList& params = Params();
@@ -108,18 +131,16 @@ void FXBase::SetupEffect(std::string_view fragmentSource, fx::Relighting relight
                             false);
 
     AssembleShaders(fragmentSource, makes3D);
-    settingsReader.Resolve(*this);
-    // The effect owns its parameters for its whole life.
-    delayParam = FindParam("Delay").get();
+    pipeline = std::make_unique<fx::FramePipeline>(*this, *config, RegisteredPluginName());
 }
 
 void FXBase::AssembleShaders(std::string_view fragmentSource, bool makes3D) {
     const fx::ShaderLibraryTexts& library = fx::FrameworkShaderLibrary();
-    const fx::EffectShaderSwitches switches{genericInertia, makes3D, ownsMotionParams,
-                                            brandEnabled};
+    const fx::EffectShaderSwitches switches{config->genericInertia, makes3D,
+                                            config->ownsMotionParams, config->brandEnabled};
     SetFragmentBody(fx::AssembleEffectBody(fragmentSource, switches, library));
-    if (preEnabled)
-        preSource = fx::AssemblePreBody(fragmentSource, library);
-    if (stateEnabled)
-        stateSource = fx::AssembleStateBody(fragmentSource, library);
+    if (config->preEnabled)
+        config->preSource = fx::AssemblePreBody(fragmentSource, library);
+    if (config->stateEnabled)
+        config->stateSource = fx::AssembleStateBody(fragmentSource, library);
 }

@@ -35,6 +35,20 @@ enum class ScopePreset : int {
     FullFrameAlpha = 2,
 };
 
+// The debris material rows by name, for the row an effect gives to the Material choice "Auto".
+enum class MaterialRow : int {
+    Fragment,
+    Solid,
+    LeafPaper,
+    Water,
+    Viscous,
+    GasFire,
+    Light,
+    Sparks,
+    SandDust,
+    Digital
+};
+
 // Studio3D adds the Studio_3D parameter and compiles the studio relighting into the wrapper.
 enum class Relighting : bool { None, Studio3D };
 

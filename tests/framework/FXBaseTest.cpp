@@ -1,5 +1,7 @@
 #include "FXBase.h"
 
+#include "EffectConfig.h"
+
 #include "FFGLTypes.h"
 #include "ParamOption.h"
 #include "ParamRange.h"
@@ -25,30 +27,14 @@ struct EffectSetup {
     int scopePreset = 0;
 };
 
-// FXBase with its configuration in view.
+// FXBase with the configuration calls open to the cases.
 class ExposedFXBase : public FXBase {
 public:
-    using FXBase::autoMaterial;
-    using FXBase::brandEnabled;
+    using FXBase::EnableBrand;
     using FXBase::EnableHistory;
+    using FXBase::EnableMotionField;
     using FXBase::EnablePre;
     using FXBase::EnableState;
-    using FXBase::genericInertia;
-    using FXBase::historyCount;
-    using FXBase::historyInterval;
-    using FXBase::historyScale;
-    using FXBase::motionFieldEnabled;
-    using FXBase::ownsMotionParams;
-    using FXBase::preEnabled;
-    using FXBase::preFixedHeight;
-    using FXBase::preFixedWidth;
-    using FXBase::prePixelBudget;
-    using FXBase::preScale;
-    using FXBase::preSource;
-    using FXBase::stateEnabled;
-    using FXBase::stateIterations;
-    using FXBase::stateScale;
-    using FXBase::stateSource;
 };
 
 // An effect as the family writes them: own parameters first, then SetupEffect. Nothing here
@@ -81,24 +67,24 @@ TEST(FXBaseTest, ConstructorTakesOneInputAndSetsTheDefaultsWithoutParameters) {
     EXPECT_TRUE(effect.Params().empty());
     EXPECT_TRUE(effect.HostParams().empty());
 
-    EXPECT_EQ(effect.autoMaterial, fx::MaterialRow::Fragment);
-    EXPECT_FALSE(effect.brandEnabled);
-    EXPECT_FALSE(effect.motionFieldEnabled);
-    EXPECT_FALSE(effect.ownsMotionParams);
-    EXPECT_FALSE(effect.genericInertia);
-    EXPECT_FALSE(effect.stateEnabled);
-    EXPECT_FLOAT_EQ(effect.stateScale, 1.0f);
-    EXPECT_EQ(effect.stateIterations, 1);
-    EXPECT_EQ(effect.historyCount, 0);
-    EXPECT_FLOAT_EQ(effect.historyScale, 0.5f);
-    EXPECT_FLOAT_EQ(effect.historyInterval, 0.1f);
-    EXPECT_FALSE(effect.preEnabled);
-    EXPECT_FLOAT_EQ(effect.preScale, 0.5f);
-    EXPECT_DOUBLE_EQ(effect.prePixelBudget, 1036800.0);
-    EXPECT_EQ(effect.preFixedWidth, 0);
-    EXPECT_EQ(effect.preFixedHeight, 0);
-    EXPECT_TRUE(effect.preSource.empty());
-    EXPECT_TRUE(effect.stateSource.empty());
+    EXPECT_EQ(effect.Config().autoMaterial, fx::MaterialRow::Fragment);
+    EXPECT_FALSE(effect.Config().brandEnabled);
+    EXPECT_FALSE(effect.Config().motionFieldEnabled);
+    EXPECT_FALSE(effect.Config().ownsMotionParams);
+    EXPECT_FALSE(effect.Config().genericInertia);
+    EXPECT_FALSE(effect.Config().stateEnabled);
+    EXPECT_FLOAT_EQ(effect.Config().stateScale, 1.0f);
+    EXPECT_EQ(effect.Config().stateIterations, 1);
+    EXPECT_EQ(effect.Config().historyCount, 0);
+    EXPECT_FLOAT_EQ(effect.Config().historyScale, 0.5f);
+    EXPECT_FLOAT_EQ(effect.Config().historyInterval, 0.1f);
+    EXPECT_FALSE(effect.Config().preEnabled);
+    EXPECT_FLOAT_EQ(effect.Config().preScale, 0.5f);
+    EXPECT_DOUBLE_EQ(effect.Config().prePixelBudget, 1036800.0);
+    EXPECT_EQ(effect.Config().preFixedWidth, 0);
+    EXPECT_EQ(effect.Config().preFixedHeight, 0);
+    EXPECT_TRUE(effect.Config().preSource.empty());
+    EXPECT_TRUE(effect.Config().stateSource.empty());
 }
 
 struct ParamRow {
@@ -195,8 +181,8 @@ TEST_P(FXBaseMotionTest, AddsTheMotionGroupUnlessTheEffectHasItsOwnMotionSens) {
     const TestEffect effect({test.ownParams, kPlainSource, test.makes3D});
     EXPECT_EQ(effect.Params().size(), test.ownParams.size() + test.frameworkParams);
     EXPECT_EQ(effect.HostParams().size(), effect.Params().size());
-    EXPECT_EQ(effect.ownsMotionParams, test.ownsMotion);
-    EXPECT_EQ(effect.motionFieldEnabled, test.ownsMotion);
+    EXPECT_EQ(effect.Config().ownsMotionParams, test.ownsMotion);
+    EXPECT_EQ(effect.Config().motionFieldEnabled, test.ownsMotion);
     EXPECT_EQ(effect.FindParam("Motion_Mode") != nullptr, test.ownsMotion);
     EXPECT_EQ(effect.FindParam("Studio_3D") != nullptr, test.makes3D);
     EXPECT_TRUE(HasLine(effect.FragmentBody(),
@@ -219,10 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MotionCase>& info) { return info.param.what; });
 
 TEST(FXBaseTest, OwnMotionSensLeavesTheMotionFieldAsTheEffectSetIt) {
-    const TestEffect effect({{"Motion_Sens"}},
-                            [](TestEffect& self) { self.motionFieldEnabled = true; });
-    EXPECT_TRUE(effect.motionFieldEnabled);
-    EXPECT_FALSE(effect.ownsMotionParams);
+    const TestEffect effect({{"Motion_Sens"}}, [](TestEffect& self) { self.EnableMotionField(); });
+    EXPECT_TRUE(effect.Config().motionFieldEnabled);
+    EXPECT_FALSE(effect.Config().ownsMotionParams);
 }
 
 class FXBaseAutoMaterialTest : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -230,7 +215,7 @@ class FXBaseAutoMaterialTest : public ::testing::TestWithParam<std::pair<int, in
 TEST_P(FXBaseAutoMaterialTest, IsClampedToTheMaterialRows) {
     EffectSetup setup;
     setup.autoMaterial = GetParam().first;
-    EXPECT_EQ(static_cast<int>(TestEffect(setup).autoMaterial), GetParam().second);
+    EXPECT_EQ(static_cast<int>(TestEffect(setup).Config().autoMaterial), GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FXBaseAutoMaterialTest,
@@ -253,7 +238,7 @@ TEST_P(FXBaseInertiaTest, FollowsTheBodyUnlessTheEffectMentionsItsMotion) {
     EffectSetup setup;
     setup.source = GetParam().source;
     const TestEffect effect(setup);
-    EXPECT_EQ(effect.genericInertia, GetParam().genericInertia);
+    EXPECT_EQ(effect.Config().genericInertia, GetParam().genericInertia);
     EXPECT_TRUE(HasLine(effect.FragmentBody(), std::string("#define FX_GENERIC_INERTIA ") +
                                                    (GetParam().genericInertia ? "1" : "0")));
 }
@@ -323,21 +308,21 @@ TEST(FXBaseTest, EffectBodyGoesToTheToolkitAndPassBodiesOnlyWhenEnabled) {
               0u);
     EXPECT_NE(body.find("void fxMainKorvo() { fragColor = texture(inputTexture, fxUV); }"),
               std::string::npos);
-    EXPECT_TRUE(effect.preSource.empty());
-    EXPECT_TRUE(effect.stateSource.empty());
+    EXPECT_TRUE(effect.Config().preSource.empty());
+    EXPECT_TRUE(effect.Config().stateSource.empty());
 }
 
 TEST(FXBaseTest, EnabledPassesAndBrandShapeTheBodies) {
     const TestEffect effect(EffectSetup{}, [](TestEffect& self) {
-        self.brandEnabled = true;
+        self.EnableBrand();
         self.EnablePre();
         self.EnableState();
     });
     EXPECT_TRUE(HasLine(effect.FragmentBody(), "#define FX_BRAND 1"));
-    EXPECT_EQ(effect.preSource.rfind("#define FX_PRE 1\n", 0), 0u);
-    EXPECT_EQ(effect.stateSource.rfind("#define FX_STATE 1\n", 0), 0u);
-    EXPECT_NE(effect.preSource.find("void fxUnusedMainKorvo()"), std::string::npos);
-    EXPECT_NE(effect.stateSource.find("fxState( i_uv / maxUV )"), std::string::npos);
+    EXPECT_EQ(effect.Config().preSource.rfind("#define FX_PRE 1\n", 0), 0u);
+    EXPECT_EQ(effect.Config().stateSource.rfind("#define FX_STATE 1\n", 0), 0u);
+    EXPECT_NE(effect.Config().preSource.find("void fxUnusedMainKorvo()"), std::string::npos);
+    EXPECT_NE(effect.Config().stateSource.find("fxState( i_uv / maxUV )"), std::string::npos);
 }
 
 TEST(FXBaseTest, EnableOperationsTurnTheirPassOnWithTheirSettings) {
@@ -346,17 +331,17 @@ TEST(FXBaseTest, EnableOperationsTurnTheirPassOnWithTheirSettings) {
         self.EnableHistory(2, 0.75f, 0.2f);
         self.EnablePre(0.4f, 500000.0, 64, 1);
     });
-    EXPECT_TRUE(effect.stateEnabled);
-    EXPECT_FLOAT_EQ(effect.stateScale, 0.25f);
-    EXPECT_EQ(effect.stateIterations, 3);
-    EXPECT_EQ(effect.historyCount, 2);
-    EXPECT_FLOAT_EQ(effect.historyScale, 0.75f);
-    EXPECT_FLOAT_EQ(effect.historyInterval, 0.2f);
-    EXPECT_TRUE(effect.preEnabled);
-    EXPECT_FLOAT_EQ(effect.preScale, 0.4f);
-    EXPECT_DOUBLE_EQ(effect.prePixelBudget, 500000.0);
-    EXPECT_EQ(effect.preFixedWidth, 64);
-    EXPECT_EQ(effect.preFixedHeight, 1);
+    EXPECT_TRUE(effect.Config().stateEnabled);
+    EXPECT_FLOAT_EQ(effect.Config().stateScale, 0.25f);
+    EXPECT_EQ(effect.Config().stateIterations, 3);
+    EXPECT_EQ(effect.Config().historyCount, 2);
+    EXPECT_FLOAT_EQ(effect.Config().historyScale, 0.75f);
+    EXPECT_FLOAT_EQ(effect.Config().historyInterval, 0.2f);
+    EXPECT_TRUE(effect.Config().preEnabled);
+    EXPECT_FLOAT_EQ(effect.Config().preScale, 0.4f);
+    EXPECT_DOUBLE_EQ(effect.Config().prePixelBudget, 500000.0);
+    EXPECT_EQ(effect.Config().preFixedWidth, 64);
+    EXPECT_EQ(effect.Config().preFixedHeight, 1);
 }
 
 // The pipeline has four history slots and samplers; a history is on with at least one.
@@ -364,6 +349,7 @@ TEST(FXBaseTest, HistoryCountStaysWithinTheFourSlots) {
     const auto countAfter = [](int requested) {
         return TestEffect(EffectSetup{},
                           [requested](TestEffect& self) { self.EnableHistory(requested); })
+            .Config()
             .historyCount;
     };
     EXPECT_EQ(countAfter(9), 4);

@@ -2,21 +2,17 @@
 // passes it leaves out.
 #include "VIZU_Rodo.h"
 
+#include "EffectConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-// VIZU_Rodo with the framework's pass sources in view. Construction touches no GL.
-class ExposedVura : public VIZU_Rodo {
-public:
-    using FXBase::preSource;
-    using FXBase::stateSource;
-};
-
 TEST(VuraShaderAssemblyTest, WrapperRidesTheBodyWithStudio3DAndMotionRevealButNoBrand) {
-    const ExposedVura effect;
+    // Construction touches no GL.
+    const VIZU_Rodo effect;
     EXPECT_EQ(effect.FragmentBody().rfind("#define FX_GENERIC_INERTIA 1\n"
                                           "#define FX_MAKE_3D 1\n"
                                           "#define FX_MOTION_REVEAL 1\n"
@@ -25,8 +21,8 @@ TEST(VuraShaderAssemblyTest, WrapperRidesTheBodyWithStudio3DAndMotionRevealButNo
               0u);
     // SETUP's coordinate is redirected, so the engraving moves with the body.
     EXPECT_NE(effect.FragmentBody().find("vec2 uv = fxUV / maxUV;"), std::string::npos);
-    EXPECT_TRUE(effect.preSource.empty());
-    EXPECT_TRUE(effect.stateSource.empty());
+    EXPECT_TRUE(effect.Config().preSource.empty());
+    EXPECT_TRUE(effect.Config().stateSource.empty());
 }
 
 } // namespace

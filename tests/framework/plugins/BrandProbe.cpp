@@ -60,7 +60,7 @@ public:
         AddParam(ffglqs::ParamRange::Make("Opacity", 1.0f, {0.0f, 1.0f}));
         AddParam(ffglqs::ParamRange::Make("Text_Line", -1.0f, {-1.0f, 15.0f}));
         AddParam(ffglqs::ParamRange::Make("Lines", 2.0f, {0.0f, 16.0f}));
-        brandEnabled = true;
+        EnableBrand();
         SetupEffect(glsl::brand_probe, fx::Relighting::None, fx::MaterialRow::Fragment,
                     fx::ScopePreset::FullFrameAlpha);
     }

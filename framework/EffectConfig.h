@@ -1,0 +1,40 @@
+// What an effect switched on while it was constructed. FXBase fills it in the effect's
+// constructor; from the end of SetupEffect on it never changes, and the frame pipeline reads it.
+#pragma once
+
+#include "FrameworkParams.h"
+
+#include <string>
+
+namespace fx {
+
+struct EffectConfig {
+    // The debris row that the Material choice "Auto" stands for.
+    MaterialRow autoMaterial = MaterialRow::Fragment;
+    bool brandEnabled = false;
+    bool motionFieldEnabled = false;
+    // The framework added Motion_Mode, Motion, Motion_Sens and Motion_Decay itself.
+    bool ownsMotionParams = false;
+    // The wrapper moves the effect with the body; off for effects that follow the body
+    // themselves.
+    bool genericInertia = false;
+
+    bool stateEnabled = false;
+    float stateScale = 1.0f;
+    int stateIterations = 1;
+
+    int historyCount = 0;
+    float historyScale = 0.5f;
+    float historyInterval = 0.1f;
+
+    bool preEnabled = false;
+    float preScale = 0.5f;
+    double prePixelBudget = 1036800.0;
+    int preFixedWidth = 0;
+    int preFixedHeight = 0;
+
+    std::string preSource;
+    std::string stateSource;
+};
+
+} // namespace fx
