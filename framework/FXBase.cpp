@@ -1,13 +1,12 @@
 #include "FXBase.h"
 
-#include "EffectConfig.h"
-#include "EffectShaderAssembly.h"
-#include "FramePipeline.h"
 #include "FrameworkParams.h"
 #include "ParamOption.h"
 #include "ParamRange.h"
 #include "PluginIdentity.h"
-#include "ShaderLibraryTexts.h"
+#include "assembly/EffectShaderAssembly.h"
+#include "pipeline/EffectConfig.h"
+#include "pipeline/FramePipeline.h"
 
 #include <algorithm>
 #include <memory>

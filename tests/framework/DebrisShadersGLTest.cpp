@@ -1,15 +1,15 @@
 // The debris programs driven with hand-made state: one step of the simulation for chosen pieces
 // in a chosen scene, and the draw pass over chosen pieces, read back as floats. The programs are
 // built from the framework's own shader texts; material rows come from its table.
-#include "DebrisMaterials.h"
 #include "FrameworkShaders.h"
 #include "GLTest.h"
 #include "GpuProgram.h"
 #include "OffscreenTarget.h"
-#include "PassDraw.h"
 #include "ScopedBindings.h"
 #include "ScreenQuad.h"
 #include "TexelGrid.h"
+#include "debris/DebrisMaterials.h"
+#include "passes/PassDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EffectShaderAssembly.h"
+#include "assembly/EffectShaderAssembly.h"
 
 #include <gtest/gtest.h>
 

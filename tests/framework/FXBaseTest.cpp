@@ -1,6 +1,6 @@
 #include "FXBase.h"
 
-#include "EffectConfig.h"
+#include "pipeline/EffectConfig.h"
 
 #include "FFGLTypes.h"
 #include "ParamOption.h"

@@ -4,14 +4,14 @@
 // the frame's stage to restore; the fixture puts the test's viewport back before the state check.
 #pragma once
 
-#include "FieldTargets.h"
 #include "OffscreenTarget.h"
-#include "PassDraw.h"
-#include "PassPrograms.h"
-#include "PingPong.h"
 #include "ScreenQuad.h"
 #include "StateKeepingGLTest.h"
 #include "TexelGrid.h"
+#include "passes/PassDraw.h"
+#include "passes/PassPrograms.h"
+#include "targets/FieldTargets.h"
+#include "targets/TargetPair.h"
 
 #include <GL/glew.h>
 

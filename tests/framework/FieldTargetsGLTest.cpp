@@ -1,10 +1,10 @@
 // The field targets as the frame makes them: kept while the field size stays, made again, from
 // zero and cold, when it changes, and made again whole after a size GL refuses.
 #include "FieldPassGLTest.h"
-#include "FieldTargets.h"
 #include "GLInteger.h"
 #include "StateKeepingGLTest.h"
 #include "TexelGrid.h"
+#include "targets/FieldTargets.h"
 
 #include <gtest/gtest.h>
 

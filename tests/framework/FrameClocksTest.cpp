@@ -1,6 +1,6 @@
 // The framework's time: the physics step from the host's clock, bars counted from the bar phase,
 // and the per-frame rates of the stabilisers and trails.
-#include "FrameClocks.h"
+#include "frame/FrameClocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sizes of a frame: the fields' height, the render scale and size of the effect pass, and when
 // the inertia low-pass moves into its own pass.
-#include "FrameGeometry.h"
+#include "frame/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "HostFramebuffer.h"
 #include "Image.h"
 #include "InputTexture.h"
-#include "RenderTargetPool.h"
+#include "targets/RenderTargetPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The framework parameters as a frame reads them: the effect's values, held to their ranges, and
 // the fallbacks where a parameter is missing or its value is not a number.
-#include "FrameSettings.h"
+#include "frame/FrameSettings.h"
 #include "FXBase.h"
 #include "FrameworkParams.h"
 

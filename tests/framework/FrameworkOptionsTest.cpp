@@ -1,7 +1,7 @@
 // The host's option floats read into the choices the pipeline compares: the thresholds, the
 // rounding and what happens to values no label has.
-#include "FrameworkOptions.h"
-#include "DebrisMaterials.h"
+#include "frame/FrameworkOptions.h"
+#include "debris/DebrisMaterials.h"
 
 #include <gtest/gtest.h>
 

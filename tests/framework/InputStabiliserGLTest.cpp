@@ -1,9 +1,9 @@
 // The input stabiliser run by the framework's own pass on its 8-bit pair of targets: coverage
 // smoothed over time, colour from the newest frame that has enough of it.
 #include "FieldPassGLTest.h"
-#include "FrameClocks.h"
-#include "InputStabiliser.h"
 #include "TexelGrid.h"
+#include "fields/InputStabiliser.h"
+#include "frame/FrameClocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The mask field made by the framework's own passes from hand-made pictures and fields: coverage
 // and brightness of the mask pass, the two blurs, and the stabiliser against keying flicker.
 #include "FieldPassGLTest.h"
-#include "FrameClocks.h"
 #include "LibraryFieldReference.h"
-#include "MaskFieldPasses.h"
 #include "TexelGrid.h"
+#include "fields/MaskFieldPasses.h"
+#include "frame/FrameClocks.h"
 
 #include <gtest/gtest.h>
 

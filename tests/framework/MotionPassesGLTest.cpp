@@ -2,10 +2,10 @@
 // targets and the reveal history at the stabilised picture's size, each fed hand-made pictures
 // and previous states.
 #include "FieldPassGLTest.h"
-#include "FrameClocks.h"
 #include "LibraryFieldReference.h"
-#include "MotionPasses.h"
 #include "TexelGrid.h"
+#include "fields/MotionPasses.h"
+#include "frame/FrameClocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sizes of the history, pre and state passes, when the history takes a frame and the state's
 // time step: the arithmetic behind what the test effects show on the GPU.
-#include "OptionalPassRules.h"
+#include "optional/OptionalPassRules.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // no program or texture is left bound, and the blit stretches its picture with linear filtering.
 #include "FieldPassGLTest.h"
 #include "GLStateSnapshot.h"
-#include "InputStabiliser.h"
-#include "MaskFieldPasses.h"
-#include "MotionPasses.h"
-#include "PassDraw.h"
-#include "PhysicsPasses.h"
 #include "TexelGrid.h"
+#include "fields/InputStabiliser.h"
+#include "fields/MaskFieldPasses.h"
+#include "fields/MotionPasses.h"
+#include "fields/PhysicsPasses.h"
+#include "passes/PassDraw.h"
 
 #include <gtest/gtest.h>
 

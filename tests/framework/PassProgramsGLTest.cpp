@@ -1,8 +1,8 @@
 // The framework's pass programs: those every frame needs compiled with GL, only for what the
 // effect uses; the reveal and blit programs on first use; all forgotten on release.
 #include "FieldPassGLTest.h"
-#include "PassPrograms.h"
 #include "StateKeepingGLTest.h"
+#include "passes/PassPrograms.h"
 
 #include <gtest/gtest.h>
 

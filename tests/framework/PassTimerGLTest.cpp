@@ -3,8 +3,8 @@
 // objects belong to the context for good, as they do in a host.
 #include "GLTest.h"
 #include "OffscreenTarget.h"
-#include "PassTimer.h"
 #include "ScopedBindings.h"
+#include "perf/PassTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The performance log without GL: the exact line it writes, the figures of a window, where it
 // looks for its marker and writes its log, and when it looks again.
-#include "PerfLogFolders.h"
-#include "PerfLogLine.h"
-#include "PerfSwitch.h"
-#include "PerfWindow.h"
 #include "ScopedEnvironmentVariable.h"
 #include "ScratchFolder.h"
 #include "UserFolders.h"
+#include "perf/PerfLogFolders.h"
+#include "perf/PerfLogLine.h"
+#include "perf/PerfSwitch.h"
+#include "perf/PerfWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The physics pass computes the body's field and the spring's state in one draw into both
 // targets. Drawn as two single-target draws of its two stages instead, it must give the same
 // texels to the bit: the one-draw form only saves the second run of the flow estimate.
-#include "FieldTargets.h"
 #include "GLTest.h"
-#include "PassDraw.h"
-#include "PassPrograms.h"
-#include "PhysicsPasses.h"
 #include "ScopedBindings.h"
 #include "ScreenQuad.h"
+#include "fields/PhysicsPasses.h"
+#include "passes/PassDraw.h"
+#include "passes/PassPrograms.h"
+#include "targets/FieldTargets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Body physics and the inertia pre-filter run by the framework's own passes on its field targets,
 // from hand-made mask fields and physics states, and from a moving body made by the mask passes.
 #include "FieldPassGLTest.h"
-#include "FrameClocks.h"
 #include "LibraryFieldReference.h"
-#include "MaskFieldPasses.h"
-#include "PhysicsPasses.h"
 #include "TexelGrid.h"
+#include "fields/MaskFieldPasses.h"
+#include "fields/PhysicsPasses.h"
+#include "frame/FrameClocks.h"
 
 #include "ValueNoise.h"
 

@@ -3,8 +3,8 @@
 #include "GLContext.h"
 #include "GLContextIdentity.h"
 #include "GLInteger.h"
-#include "RenderTargetPool.h"
 #include "StateKeepingGLTest.h"
+#include "targets/RenderTargetPool.h"
 
 #include <gtest/gtest.h>
 

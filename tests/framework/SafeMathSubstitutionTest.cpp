@@ -1,4 +1,4 @@
-#include "SafeMathSubstitution.h"
+#include "assembly/SafeMathSubstitution.h"
 
 #include <gtest/gtest.h>
 

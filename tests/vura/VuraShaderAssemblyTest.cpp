@@ -2,7 +2,7 @@
 // passes it leaves out.
 #include "VIZU_Rodo.h"
 
-#include "EffectConfig.h"
+#include "pipeline/EffectConfig.h"
 
 #include <gtest/gtest.h>
 

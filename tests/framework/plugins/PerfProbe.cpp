@@ -2,8 +2,8 @@
 // step through its polls and windows frame by frame instead of waiting for them.
 #include "FXBase.h"
 #include "FrameworkParams.h"
-#include "PerfClock.h"
 #include "PluginIdentity.h"
+#include "perf/PerfClock.h"
 
 namespace frameworktest {
 namespace {

@@ -1,0 +1,35 @@
+// Textures bound for one draw: each on its unit, with the program's sampler pointed at that unit,
+// and a sampler object on the unit where one is given. Every unit bound is unbound again when the
+// scope ends, sampler objects included, and unit 0 is left active, as the host had it.
+#pragma once
+
+#include "GpuProgram.h"
+#include "passes/EffectTextureUnits.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <cstddef>
+
+namespace fx {
+
+class ScopedSamplers {
+public:
+    // The program must be in use.
+    explicit ScopedSamplers(ffglex::GpuProgram& program) : program(program) {}
+    ~ScopedSamplers();
+
+    ScopedSamplers(const ScopedSamplers&) = delete;
+    ScopedSamplers& operator=(const ScopedSamplers&) = delete;
+
+    void Bind(const SamplerUnit& sampler, GLuint texture, GLuint samplerObject = 0);
+
+private:
+    ffglex::GpuProgram& program;
+    // A unit is bound at most once per draw; there are 16 of them.
+    std::array<GLuint, 16> boundUnits{};
+    std::array<bool, 16> withSamplerObject{};
+    size_t boundCount = 0;
+};
+
+} // namespace fx
