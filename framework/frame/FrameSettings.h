@@ -31,7 +31,7 @@ struct FrameSettings {
     float motionDecay = 0.9f;
     float inertia = 1.0f;
     float debris = 0.0f;
-    MaterialChoice material = MaterialChoice::None;
+    MaterialChoice material;
     float collide = 1.0f;
     // The debris simulation receives Ground unchanged and compares it itself.
     float ground = 1.0f;

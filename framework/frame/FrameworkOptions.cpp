@@ -24,13 +24,17 @@ RenderScaleChoice ReadRenderScaleChoice(float value) {
 }
 
 MaterialChoice ReadMaterialChoice(float value) {
+    using Kind = MaterialChoice::Kind;
     if (!std::isfinite(value))
-        return MaterialChoice::None;
-    const long choice = std::lround(value);
-    if (choice <= 0)
-        return MaterialChoice::None;
-    return static_cast<MaterialChoice>(
-        std::min<long>(choice, static_cast<long>(MaterialChoice::Digital)));
+        return {Kind::None};
+    // Labels: "None", "Auto", then one per row.
+    const long label = std::lround(value);
+    if (label <= 0)
+        return {Kind::None};
+    if (label == 1)
+        return {Kind::Auto};
+    constexpr long LastRow = static_cast<long>(MaterialRow::Digital);
+    return {Kind::Row, static_cast<MaterialRow>(std::min(label - 2, LastRow))};
 }
 
 } // namespace fx

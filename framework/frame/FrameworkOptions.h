@@ -3,6 +3,8 @@
 // always used, out-of-range values included.
 #pragma once
 
+#include "FrameworkParams.h"
+
 namespace fx {
 
 // Scope: "Full Frame" counts the whole picture as the person.
@@ -14,20 +16,16 @@ enum class MotionMode { NoMotion, Motion };
 // Render_Scale, in label order.
 enum class RenderScaleChoice { Auto, Full, ThreeQuarters, Half };
 
-// Material, in label order: no debris, the effect's own row, then one choice per material row.
-enum class MaterialChoice {
-    None,
-    Auto,
-    Fragment,
-    Solid,
-    LeafPaper,
-    Water,
-    Viscous,
-    GasFire,
-    Light,
-    Sparks,
-    SandDust,
-    Digital
+// Material: no debris ("None"), the effect's own row ("Auto"), or one row of the table; the
+// labels after "Auto" follow the rows in order.
+struct MaterialChoice {
+    enum class Kind { None, Auto, Row };
+    Kind kind = Kind::None;
+    MaterialRow row = MaterialRow::Fragment; // for Kind::Row
+
+    bool operator==(const MaterialChoice& other) const {
+        return kind == other.kind && (kind != Kind::Row || row == other.row);
+    }
 };
 
 // 0.5 and above is "Person".

@@ -63,7 +63,7 @@ TEST(FrameSettingsReaderTest, EffectWithoutFrameworkParametersReadsEveryFallback
     expected.motionDecay = 0.9f;
     expected.inertia = 1.0f;
     expected.debris = 0.0f;
-    expected.material = fx::MaterialChoice::None;
+    expected.material = fx::MaterialChoice{fx::MaterialChoice::Kind::None};
     expected.collide = 1.0f;
     expected.ground = 1.0f;
     ExpectSettings(reader.Read(), expected);
@@ -88,7 +88,7 @@ TEST(FrameSettingsReaderTest, FrameworkEffectReadsItsDefaults) {
     expected.motionDecay = 0.92f;
     expected.inertia = 1.0f;
     expected.debris = 0.35f;
-    expected.material = fx::MaterialChoice::None;
+    expected.material = fx::MaterialChoice{fx::MaterialChoice::Kind::None};
     expected.collide = 1.0f;
     expected.ground = 1.0f;
     ExpectSettings(reader.Read(), expected);
@@ -186,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       HostChoice{"Material", param::Material, 4.0f,
                                  [](const FrameSettings& s) {
-                                     return s.material == fx::MaterialChoice::LeafPaper;
+                                     return s.material ==
+                                            fx::MaterialChoice{fx::MaterialChoice::Kind::Row,
+                                                               fx::MaterialRow::LeafPaper};
                                  }},
                       // An option turns a value that is not an index into its first choice: Auto.
                       HostChoice{"OptionNotANumber", param::RenderScale, NaN,
