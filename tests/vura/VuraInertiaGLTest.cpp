@@ -82,10 +82,7 @@ TEST_P(VuraInertiaGLTest, LinesStayLinesWhileTheFigureSlidesAndStops) {
             const double without = testsupport::LineCoherence(outputs[0], opaqueInBoth);
             const double with = testsupport::LineCoherence(outputs[i], opaqueInBoth);
             ASSERT_GT(without, 0.3) << "frame " << frame;
-            // Inertia 2 doubles every unevenness of the displacement: in the first frames of a
-            // fast start and in the overshoot of a fast stop it keeps a little less.
-            const double kept = Inertias[i] > 1.0f ? 0.75 : 0.9;
-            EXPECT_GE(with, kept * without)
+            EXPECT_GE(with, 0.9 * without)
                 << "Inertia " << Inertias[i] << ", frame " << frame << " (" << moved << " moved)";
         }
     }

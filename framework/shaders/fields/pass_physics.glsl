@@ -34,6 +34,9 @@ const float coarsestLevel = 3.0;
 const float bodyRadius = 24.0;
 // How much of the neighbours' spring state a spring takes each frame.
 const float springCoupling = 0.5;
+// Texels to the neighbouring springs: far enough that the springs across a limb ring in step,
+// since springs drifting apart over a few texels fold the lines they carry.
+const float springReach = 9.0;
 
 // The soft silhouette and, inside it, the picture's brightness. Level 0 reads the fields without
 // mipmap filtering, which costs more per read.
@@ -106,27 +109,34 @@ vec2 flowEstimate(vec2 e, vec2 previousVelocity, out float structure) {
     return v * smoothstep(0.03, 0.09, length(v));
 }
 
-// The previous state around `at`. Velocities from inside the body count more, so limbs move as a
-// whole; the springs take their state from inside the body alone, so that the body's edge rings
-// with the body and not with the background behind it. Returns the body velocity and the
-// displacement; spring gets the spring's velocity.
-vec4 neighbourState(vec2 at, vec2 e, out vec2 spring) {
-    vec2 velocitySum = vec2(0.0);
-    vec4 springSum = vec4(0.0);
-    float velocityWeights = 0.0;
-    float springWeights = 0.0;
+// The previous body velocity around `at`. Velocities from inside the body count more, so limbs
+// move as a whole.
+vec2 neighbourVelocity(vec2 at, vec2 e) {
+    vec2 sum = vec2(0.0);
+    float weights = 0.0;
     for (int k = 0; k < 8; ++k) {
         float angle = TAU * float(k) / 8.0;
         vec2 q = at + vec2(cos(angle), sin(angle)) * e * 2.5;
-        float inside = texture(fieldTex, q).g;
-        vec4 state = texture(physTex, q);
-        velocitySum += (0.3 + inside) * state.rg;
-        velocityWeights += 0.3 + inside;
-        springSum += (0.02 + inside) * vec4(state.ba, texture(physVTex, q).rg);
-        springWeights += 0.02 + inside;
+        float w = 0.3 + texture(fieldTex, q).g;
+        sum += w * texture(physTex, q).rg;
+        weights += w;
     }
-    spring = springSum.ba / springWeights;
-    return vec4(velocitySum / velocityWeights, springSum.rg / springWeights);
+    return sum / weights;
+}
+
+// The previous springs around `at`: their displacement (xy) and velocity (zw), from inside the
+// body alone, so that the body's edge rings with the body and not with the background behind it.
+vec4 neighbourSprings(vec2 at, vec2 e) {
+    vec4 sum = vec4(0.0);
+    float weights = 0.0;
+    for (int k = 0; k < 8; ++k) {
+        float angle = TAU * float(k) / 8.0;
+        vec2 q = at + vec2(cos(angle), sin(angle)) * e * springReach;
+        float w = 0.02 + texture(fieldTex, q).g;
+        sum += w * vec4(texture(physTex, q).ba, texture(physVTex, q).rg);
+        weights += w;
+    }
+    return sum / weights;
 }
 
 // The previous body velocity averaged over the body around `at` (a disc of sixteen taps), so that
@@ -158,20 +168,22 @@ void main() {
     vec2 body = bodyVelocityAround(uv, e) * warm;
     vec2 back = uv - body * dt;
     vec4 carried = texture(physTex, back);
-    vec2 neighbourSpring;
-    vec4 neighbours = neighbourState(back, e, neighbourSpring);
+    vec4 springs = neighbourSprings(back, e);
 
     float inside = smoothstep(0.3, 0.7, field.g);
     float keep = exp(-dt * mix(4.0, 1.5, inside));
-    vec2 velocity = mix(mix(neighbours.rg, carried.rg, 0.35) * keep, flow,
+    vec2 velocity = mix(mix(neighbourVelocity(back, e), carried.rg, 0.35) * keep, flow,
                         0.6 * confidence) * warm;
 
     // The spring state: rg its velocity, ba the body velocity that pushed it last frame.
     vec4 spring = texture(physVTex, back);
-    vec2 springVelocity = mix(neighbourSpring, spring.rg, springCoupling);
-    vec2 displacement = mix(neighbours.ba, carried.ba, springCoupling);
+    vec2 springVelocity = mix(springs.zw, spring.rg, springCoupling);
+    vec2 displacement = mix(springs.xy, carried.ba, springCoupling);
     // Only the body pushes: the background it leaves behind does not ring on as a wake.
-    vec2 acceleration = clamp((body - spring.ba) / dt, -6.0, 6.0) * inside;
+    // Held to 6 uv/s^2 on each axis by scaling it down as a whole: a sudden start or stop keeps
+    // its direction instead of letting the noise across it count as much as the motion.
+    vec2 acceleration = (body - spring.ba) / dt;
+    acceleration *= 6.0 / max(6.0, max(abs(acceleration.x), abs(acceleration.y))) * inside;
     springVelocity += (-springStiffness * displacement - springDamping * springVelocity -
                        3.0 * inertia * acceleration) * dt;
     displacement = clamp(displacement + springVelocity * dt, -0.08, 0.08);
