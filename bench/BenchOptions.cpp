@@ -61,6 +61,19 @@ bool IsReservedRowLabel(std::string_view label) {
            label == BareEngravingRowLabel;
 }
 
+std::vector<CaseSpec> StandardCases() {
+    return {
+        {"inertia-0", {"Inertia=0"}},
+        {"studio-3d", {"Studio_3D=0.5"}},
+        {"volume-3d", {"Volume_3D=0.5"}},
+        {"motion", {"Motion_Mode=Motion"}},
+        {"person-luma", {"Scope=Person", "Mask_Source=Luma Key"}},
+        {"scale-50", {"Render_Scale=50%"}},
+        {"sparks", {"Material=Sparks", "Debris=1", "Scope=Person"}},
+        {"fragment", {"Material=Fragment", "Debris=1", "Scope=Person"}},
+    };
+}
+
 CaseSpec ParseCaseSpec(std::string_view text) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0)
@@ -88,7 +101,7 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> texts;
     for (const char* name :
          {"--plugin", "--baselines", "--sizes", "--seconds", "--min-frames", "--frames", "--warmup",
-          "--batch", "--input", "--json", "--pass-frames"})
+          "--batch", "--input", "--json", "--pass-frames", "--cases"})
         app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::vector<std::string> caseTexts;
     std::vector<std::string> unexpected;
@@ -135,6 +148,11 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
         options.jsonPath = *value;
     if (const std::string* value = given_("--pass-frames"))
         given.passTimeFrames = ParseCount("--pass-frames", *value, 1);
+    if (const std::string* value = given_("--cases")) {
+        if (*value != "standard")
+            throw UsageError("--cases \"" + *value + "\": the one set is \"standard\"");
+        options.cases = StandardCases();
+    }
     for (const std::string& text : caseTexts) {
         CaseSpec spec = ParseCaseSpec(text);
         for (const CaseSpec& earlier : options.cases)
@@ -183,6 +201,9 @@ the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass
                           VALUE a number, on/off or an option label
   --case LABEL:NAME=VALUE[,NAME=VALUE...]
                           adds a row LABEL with these settings (repeatable)
+  --cases standard        adds a row per feature that costs a frame something: inertia-0,
+                          studio-3d, volume-3d, motion, person-luma, scale-50, and sparks and
+                          fragment (debris with Scope=Person); --case rows follow them
   --input FILE            PNG or JPEG input, resized to each frame size (default: a generated
                           test pattern with colour gradients and alpha)
   --json PATH             also writes the figures as JSON to PATH (its folder must exist; that

@@ -55,6 +55,11 @@ struct BenchOptions {
     bool collectPassTimes = false;
 };
 
+// The rows of --cases standard, one per feature that costs a frame something when it is on:
+// inertia off, studio and volume light, motion reveal, a luma-keyed person, half render scale,
+// and debris of two materials.
+std::vector<CaseSpec> StandardCases();
+
 // "LABEL:NAME=VALUE,NAME=VALUE". Throws UsageError without a label or a setting.
 CaseSpec ParseCaseSpec(std::string_view text);
 

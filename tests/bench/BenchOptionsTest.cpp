@@ -8,8 +8,10 @@
 namespace {
 
 using bench::BenchOptions;
+using bench::CaseSpec;
 using bench::FrameSize;
 using bench::ParseBenchOptions;
+using bench::StandardCases;
 using bench::UsageError;
 
 TEST(FrameSizesTest, ListsParseInOrder) {
@@ -76,6 +78,15 @@ TEST(BenchOptionsTest, SettingsAndCasesAccumulate) {
     EXPECT_EQ(options.cases[1].assignments, std::vector<std::string>{"Angle=90"});
 }
 
+TEST(BenchOptionsTest, StandardCasesComeBeforeTheGivenOnes) {
+    const BenchOptions options = ParseBenchOptions({"--case", "a:Lines=40", "--cases", "standard"});
+    const std::vector<CaseSpec> standard = StandardCases();
+    ASSERT_EQ(options.cases.size(), standard.size() + 1);
+    for (size_t index = 0; index < standard.size(); ++index)
+        EXPECT_EQ(options.cases[index].label, standard[index].label);
+    EXPECT_EQ(options.cases.back().label, "a");
+}
+
 TEST(BenchOptionsTest, JsonTakesAPathOrStandardOutput) {
     EXPECT_EQ(ParseBenchOptions({"--json", "-"}).jsonPath, "-");
     EXPECT_EQ(ParseBenchOptions({"--json=/tmp/run.json"}).jsonPath, "/tmp/run.json");
@@ -107,6 +118,8 @@ TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
         {"--seconds", "nan"},
         {"--seconds", "2s"},
         {"--case", "a:Lines=40", "--case", "a:Lines=50"},
+        {"--cases", "all"},
+        {"--cases", "standard", "--case", "motion:Lines=40"},
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -93,6 +93,18 @@ TEST(BenchSmokeTest, QuickRunReportsEveryRowAtItsSizeInTableAndJson) {
     EXPECT_TRUE(report.at("machine").at("logical_cores").is_number());
 }
 
+// Every setting of the standard rows names a parameter and a value the shipped plugin has.
+TEST(BenchSmokeTest, StandardCasesAreRowsOfTheShippedPlugin) {
+    const ChildRun run =
+        RunBench({"--quick", "--cases", "standard", "--frames", "1", "--no-pass-times"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(TableRowsAt(run.output, "64x36"),
+              (std::set<std::string>{"defaults", "inertia-0", "studio-3d", "volume-3d", "motion",
+                                     "person-luma", "scale-50", "sparks", "fragment", "passthrough",
+                                     "bare-engraving"}))
+        << run.output;
+}
+
 // The reporter writes fixed pass times, so its figures may be checked exactly.
 TEST(BenchSmokeTest, PluginPassTimesReachTheJsonOnStandardOutput) {
     const ChildRun run =
