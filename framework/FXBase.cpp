@@ -135,9 +135,10 @@ void FXBase::SetupEffect(std::string_view fragmentSource, fx::Relighting relight
 
 void FXBase::AssembleShaders(std::string_view fragmentSource, bool makes3D) {
     const fx::ShaderLibraryTexts& library = fx::FrameworkShaderLibrary();
-    const fx::EffectShaderSwitches switches{config->genericInertia, makes3D,
-                                            config->ownsMotionParams, config->brandEnabled};
-    SetFragmentBody(fx::AssembleEffectBody(fragmentSource, switches, library));
+    config->shaderSwitches = {config->genericInertia, makes3D, config->ownsMotionParams,
+                              config->brandEnabled};
+    config->effectSource = fragmentSource;
+    SetFragmentBody(fx::AssembleEffectBody(fragmentSource, config->shaderSwitches, library));
     if (config->preEnabled)
         config->preSource = fx::AssemblePreBody(fragmentSource, library);
     if (config->stateEnabled)

@@ -24,15 +24,23 @@ std::string BuildKey(std::string_view vertex, std::string_view geometry, std::st
     return key;
 }
 
-// Creates and compiles one stage; false, with the compiler's log written, when it fails.
-template <GLenum Stage>
-bool CompileStage(std::string_view source, std::string_view errorPrefix, GLShader<Stage>& shader) {
+// False when the stage has a source but GL gave it no shader object.
+template <typename Name> bool IssueCompile(std::string_view source, Name& shader) {
+    if (source.empty())
+        return true;
     if (!shader.Create())
         return false;
     const GLchar* text = source.data();
     const GLint length = static_cast<GLint>(source.size());
     glShaderSource(shader.Get(), 1, &text, &length);
     glCompileShader(shader.Get());
+    return true;
+}
+
+// True when the stage compiled or is absent; else its log is written.
+template <typename Name> bool StageCompiled(const Name& shader, std::string_view errorPrefix) {
+    if (shader.Get() == 0)
+        return true;
     GLint status = GL_FALSE;
     glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE)
@@ -46,7 +54,25 @@ bool CompileStage(std::string_view source, std::string_view errorPrefix, GLShade
     return false;
 }
 
+bool ParallelCompileAvailable() {
+    return GLEW_KHR_parallel_shader_compile || GLEW_ARB_parallel_shader_compile;
+}
+
 } // namespace
+
+// The objects of a link in flight; only the program is kept once it has finished.
+struct PendingLink {
+    GLShader<GL_VERTEX_SHADER> vertex;
+    GLShader<GL_GEOMETRY_SHADER> geometry;
+    GLShader<GL_FRAGMENT_SHADER> fragment;
+    GLProgram program;
+    bool stagesCreated = false;
+};
+
+void GpuProgram::ReleasePendingLink::operator()(PendingLink* link) const {
+    // Names still held are reported by their owners.
+    delete link;
+}
 
 void GpuProgram::ReportDroppedShare::operator()(SharedProgramEntry* entry) const {
     ReportDroppedHandles("GpuProgram", {{"program", entry->program.Get()}});
@@ -64,72 +90,112 @@ bool GpuProgram::Build(std::string_view vertex, std::string_view geometry,
                        std::string_view fragment) {
     if (vertex.empty() || (fragment.empty() && feedbackVaryings.empty()))
         return false;
-
     Release();
-    const GLContextId context = CurrentGLContext();
     std::string key = BuildKey(vertex, geometry, fragment, feedbackVaryings);
-
-    ProgramShareRegistry& registry = ProgramShareRegistry::Instance();
-    if (SharedProgramEntry* shared = registry.Acquire(context, key)) {
+    if (SharedProgramEntry* shared =
+            ProgramShareRegistry::Instance().Acquire(CurrentGLContext(), key)) {
         share.reset(shared);
         return true;
     }
-
-    GLProgram linked;
-    if (!Link(vertex, geometry, fragment, linked)) {
-        linked.Release();
-        return false;
-    }
-    share.reset(registry.Register(context, std::move(key), std::move(linked)));
-    return true;
+    pending = IssueLink(vertex, geometry, fragment);
+    return FinishLink(std::move(key));
 }
 
-bool GpuProgram::Link(std::string_view vertex, std::string_view geometry, std::string_view fragment,
-                      GLProgram& program) const {
-    // Only the program object is kept; the shaders are deleted once it is linked, or has failed.
-    GLShader<GL_VERTEX_SHADER> vertexShader;
-    GLShader<GL_GEOMETRY_SHADER> geometryShader;
-    GLShader<GL_FRAGMENT_SHADER> fragmentShader;
-    const bool compiled =
-        CompileStage(vertex, VertexShaderErrorPrefix, vertexShader) &&
-        (geometry.empty() || CompileStage(geometry, GeometryShaderErrorPrefix, geometryShader)) &&
-        (fragment.empty() || CompileStage(fragment, FragmentShaderErrorPrefix, fragmentShader));
+void GpuProgram::BeginBuild(std::string_view vertex, std::string_view fragment) {
+    Release();
+    if (vertex.empty() || (fragment.empty() && feedbackVaryings.empty()))
+        return;
+    std::string key = BuildKey(vertex, std::string_view(), fragment, feedbackVaryings);
+    if (SharedProgramEntry* shared =
+            ProgramShareRegistry::Instance().Acquire(CurrentGLContext(), key)) {
+        share.reset(shared);
+        return;
+    }
+    pending = IssueLink(vertex, std::string_view(), fragment);
+    pendingKey = std::move(key);
+}
+
+BuildProgress GpuProgram::PollBuild() {
+    if (!pending)
+        return share ? BuildProgress::Ready : BuildProgress::Failed;
+    if (ParallelCompileAvailable() && pending->program.Get() != 0) {
+        GLint finished = GL_TRUE;
+        glGetProgramiv(pending->program.Get(), GL_COMPLETION_STATUS_KHR, &finished);
+        if (finished == GL_FALSE)
+            return BuildProgress::Pending;
+    }
+    return FinishLink(std::move(pendingKey)) ? BuildProgress::Ready : BuildProgress::Failed;
+}
+
+std::unique_ptr<PendingLink, GpuProgram::ReleasePendingLink>
+GpuProgram::IssueLink(std::string_view vertex, std::string_view geometry,
+                      std::string_view fragment) const {
+    std::unique_ptr<PendingLink, ReleasePendingLink> link(new PendingLink);
+    link->stagesCreated = IssueCompile(vertex, link->vertex) &&
+                          IssueCompile(geometry, link->geometry) &&
+                          IssueCompile(fragment, link->fragment);
+    if (!link->stagesCreated || !link->program.Create())
+        return link;
+    for (GLuint shader : {link->vertex.Get(), link->geometry.Get(), link->fragment.Get()}) {
+        if (shader != 0)
+            glAttachShader(link->program.Get(), shader);
+    }
+    if (!feedbackVaryings.empty()) {
+        std::vector<const GLchar*> names;
+        names.reserve(feedbackVaryings.size());
+        for (const std::string& varying : feedbackVaryings)
+            names.push_back(varying.c_str());
+        glTransformFeedbackVaryings(link->program.Get(), static_cast<GLsizei>(names.size()),
+                                    names.data(), GL_INTERLEAVED_ATTRIBS);
+    }
+    glLinkProgram(link->program.Get());
+    return link;
+}
+
+bool GpuProgram::FinishLink(std::string key) {
+    PendingLink& link = *pending;
+    // Each stage's own log says more than the link's, so the stages are asked first.
+    const bool compiled = link.stagesCreated &&
+                          StageCompiled(link.vertex, VertexShaderErrorPrefix) &&
+                          StageCompiled(link.geometry, GeometryShaderErrorPrefix) &&
+                          StageCompiled(link.fragment, FragmentShaderErrorPrefix);
     bool linked = false;
-    if (compiled && program.Create()) {
-        for (GLuint shader : {vertexShader.Get(), geometryShader.Get(), fragmentShader.Get()}) {
-            if (shader != 0)
-                glAttachShader(program.Get(), shader);
-        }
-        if (!feedbackVaryings.empty()) {
-            std::vector<const GLchar*> names;
-            names.reserve(feedbackVaryings.size());
-            for (const std::string& varying : feedbackVaryings)
-                names.push_back(varying.c_str());
-            glTransformFeedbackVaryings(program.Get(), static_cast<GLsizei>(names.size()),
-                                        names.data(), GL_INTERLEAVED_ATTRIBS);
-        }
-        glLinkProgram(program.Get());
+    if (compiled && link.program.Get() != 0) {
         GLint status = GL_FALSE;
-        glGetProgramiv(program.Get(), GL_LINK_STATUS, &status);
+        glGetProgramiv(link.program.Get(), GL_LINK_STATUS, &status);
         linked = status == GL_TRUE;
         if (!linked) {
             // The size GL is given counts the terminator it writes: 1023 characters at most.
             GLchar log[1024] = {};
-            glGetProgramInfoLog(program.Get(), sizeof log, nullptr, log);
+            glGetProgramInfoLog(link.program.Get(), sizeof log, nullptr, log);
             LogShaderError(FragmentShaderErrorPrefix, log);
         }
-        for (GLuint shader : {vertexShader.Get(), geometryShader.Get(), fragmentShader.Get()}) {
-            if (shader != 0)
-                glDetachShader(program.Get(), shader);
-        }
     }
-    vertexShader.Release();
-    geometryShader.Release();
-    fragmentShader.Release();
+    for (GLuint shader : {link.vertex.Get(), link.geometry.Get(), link.fragment.Get()}) {
+        if (shader != 0 && link.program.Get() != 0)
+            glDetachShader(link.program.Get(), shader);
+    }
+    link.vertex.Release();
+    link.geometry.Release();
+    link.fragment.Release();
+    if (linked)
+        share.reset(ProgramShareRegistry::Instance().Register(CurrentGLContext(), std::move(key),
+                                                              std::move(link.program)));
+    else
+        link.program.Release();
+    pending.reset();
     return linked;
 }
 
 void GpuProgram::Release() {
+    if (pending) {
+        pending->vertex.Release();
+        pending->geometry.Release();
+        pending->fragment.Release();
+        pending->program.Release();
+        pending.reset();
+    }
+    pendingKey.clear();
     if (share)
         ProgramShareRegistry::Instance().Release(share.release());
     uniformLocations.clear();

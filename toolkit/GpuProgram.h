@@ -20,6 +20,9 @@
 namespace ffglex {
 
 struct SharedProgramEntry;
+struct PendingLink;
+
+enum class BuildProgress { Ready, Pending, Failed };
 
 class GpuProgram {
 public:
@@ -28,6 +31,12 @@ public:
     // and the program in place is kept; any other failure is logged and leaves no program.
     bool Build(std::string_view vertex, std::string_view geometry, std::string_view fragment);
     bool Build(std::string_view vertex, std::string_view fragment);
+    // The same build, started without waiting for it: where the driver has
+    // KHR_parallel_shader_compile it compiles on its own threads, and PollBuild asks whether it has
+    // finished. ProgramId() is 0 until a poll answers Ready.
+    void BeginBuild(std::string_view vertex, std::string_view fragment);
+    // One completion query while the driver is still at work; without the extension it waits.
+    BuildProgress PollBuild();
     void Release();
 
     GLuint ProgramId() const;
@@ -51,13 +60,23 @@ private:
         void operator()(SharedProgramEntry* entry) const;
     };
 
-    bool Link(std::string_view vertex, std::string_view geometry, std::string_view fragment,
-              GLProgram& program) const;
+    struct ReleasePendingLink {
+        void operator()(PendingLink* link) const;
+    };
+
+    // Compiles and links without asking GL for the outcome, so that a parallel compiler is not
+    // waited for.
+    std::unique_ptr<PendingLink, ReleasePendingLink>
+    IssueLink(std::string_view vertex, std::string_view geometry, std::string_view fragment) const;
+    // Reads the outcome, logs a failure, frees the shaders, and lists the program when it linked.
+    bool FinishLink(std::string key);
 
     std::vector<std::string> feedbackVaryings;
     // Transparent comparison: names are looked up every frame without building a string.
     std::map<std::string, GLint, std::less<>> uniformLocations;
     std::unique_ptr<SharedProgramEntry, ReportDroppedShare> share;
+    std::string pendingKey;
+    std::unique_ptr<PendingLink, ReleasePendingLink> pending;
 };
 
 } // namespace ffglex

@@ -89,14 +89,15 @@ std::string EffectDefinitionBlock(const EffectShaderSwitches& switches) {
 
 std::string AssembleEffectBody(std::string_view fragmentSource,
                                const EffectShaderSwitches& switches,
-                               const ShaderLibraryTexts& library) {
+                               const ShaderLibraryTexts& library, const EffectFeatureSet& variant) {
     std::string effect = RenameFirstEntryPoint(fragmentSource, "void fxMainKorvo()");
     ReplaceAll(effect, "i_uv", "fxUV");
 
     std::string text(library.commonLibrary);
     text += effect;
     text += library.effectWrapper;
-    return GuardedBody(EffectDefinitionBlock(switches), library.safeMath, text);
+    return GuardedBody(EffectDefinitionBlock(switches) + PinnedUniformDefines(variant),
+                       library.safeMath, text);
 }
 
 std::string AssemblePreBody(std::string_view fragmentSource, const ShaderLibraryTexts& library) {

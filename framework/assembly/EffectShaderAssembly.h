@@ -3,6 +3,8 @@
 // while an effect is constructed.
 #pragma once
 
+#include "assembly/EffectFeatureSet.h"
+
 #include <string>
 #include <string_view>
 
@@ -30,12 +32,14 @@ const ShaderLibraryTexts& FrameworkShaderLibrary();
 // The four FX_ defines followed by the globals and samplers the wrapper needs.
 std::string EffectDefinitionBlock(const EffectShaderSwitches& switches);
 
-// Definition block, safe maths, then the common library, the effect and the wrapper with their
-// built-in calls guarded. The effect's main becomes fxMainKorvo and its i_uv reads fxUV, which
-// the wrapper moves with the body.
+// Definition block, the uniforms the variant pins, safe maths, then the common library, the
+// effect and the wrapper with their built-in calls guarded. The effect's main becomes fxMainKorvo
+// and its i_uv reads fxUV, which the wrapper moves with the body. With nothing pinned it is the
+// full program.
 std::string AssembleEffectBody(std::string_view fragmentSource,
                                const EffectShaderSwitches& switches,
-                               const ShaderLibraryTexts& library);
+                               const ShaderLibraryTexts& library,
+                               const EffectFeatureSet& variant = {});
 
 // The pre and state passes call the effect's fxPre / fxState at the undisplaced coordinate; the
 // effect's own main stays in the text under another name and is never called.

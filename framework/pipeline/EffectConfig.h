@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FrameworkParams.h"
+#include "assembly/EffectShaderAssembly.h"
 
 #include <string>
 
@@ -33,6 +34,9 @@ struct EffectConfig {
     int preFixedWidth = 0;
     int preFixedHeight = 0;
 
+    // The effect's own fragment text and switches, from which program variants are assembled.
+    std::string effectSource;
+    EffectShaderSwitches shaderSwitches;
     std::string preSource;
     std::string stateSource;
 };

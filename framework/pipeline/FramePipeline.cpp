@@ -32,8 +32,16 @@ namespace fx {
 
 FramePipeline::FramePipeline(FXBase& effect, const EffectConfig& config,
                              const char (&pluginName)[16])
-    : effect(effect), config(config), perfMonitor(pluginName) {
+    : effect(effect), config(config),
+      effectVariants(EffectProgramVariants::ProcessMode(), effect.VertexSource(),
+                     [&effect, &config](const EffectFeatureSet& features) {
+                         return ffglqs::AssembleFragmentSource(
+                             effect, AssembleEffectBody(config.effectSource, config.shaderSwitches,
+                                                        FrameworkShaderLibrary(), features));
+                     }),
+      perfMonitor(pluginName) {
     settingsReader.Resolve(effect);
+    featureReader.Resolve(effect, config.shaderSwitches);
     // The effect owns its parameters for its whole life.
     delayParam = effect.FindParam("Delay").get();
 }
@@ -58,6 +66,7 @@ FFResult FramePipeline::InitialiseGL() {
 
 void FramePipeline::ReleaseGL() {
     passPrograms.Release();
+    effectVariants.Release();
     fieldTargets.Release();
     stabTargets.Release();
     revealTargets.Release();
@@ -276,8 +285,12 @@ void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTa
         glClearBufferfv(GL_COLOR, 0, transparent);
     }
 
-    ffglex::GpuProgram& program = effect.Program();
+    ffglex::GpuProgram* variant = effectVariants.ForFrame(
+        featureReader.Read(frame.inertiaPrefilter), EffectProgramVariants::Clock::now());
+    ffglex::GpuProgram& program = variant != nullptr ? *variant : effect.Program();
     ffglex::ScopedProgramUse programUse(program.ProgramId());
+    if (variant != nullptr)
+        effect.UploadFrameUniforms(*variant);
     ScopedSamplers samplers(program);
     samplers.Bind(unit::Input, frame.picture.texture);
     program.SetUniform2f("maxUV", frame.picture.maxU, frame.picture.maxV);

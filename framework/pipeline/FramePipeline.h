@@ -6,6 +6,7 @@
 
 #include "debris/Debris.h"
 #include "fields/FieldPicture.h"
+#include "frame/EffectFeatureReader.h"
 #include "frame/FrameClocks.h"
 #include "frame/FrameGeometry.h"
 #include "frame/FrameSettings.h"
@@ -17,6 +18,7 @@
 #include "passes/PassPrograms.h"
 #include "perf/PerfMonitor.h"
 #include "pipeline/EffectConfig.h"
+#include "pipeline/EffectProgramVariants.h"
 #include "targets/FieldTargets.h"
 #include "targets/RenderTargetPool.h"
 #include "targets/TargetPair.h"
@@ -78,7 +80,9 @@ private:
     const EffectConfig& config;
 
     FrameSettingsReader settingsReader;
+    EffectFeatureReader featureReader;
     PassPrograms passPrograms;
+    EffectProgramVariants effectVariants;
     FieldTargets fieldTargets;
     // The stabilised input, and the reveal history at the same size.
     TargetPair stabTargets;

@@ -153,6 +153,51 @@ TEST_F(GpuProgramGLTest, FailuresAreLoggedWithTheirStageAndLeaveNoProgram) {
     survivor.Release();
 }
 
+// The build a driver may finish on its own threads: polled until it answers, it gives what Build
+// gives, shares with identical programs, and fails with the same log.
+TEST_F(GpuProgramGLTest, BackgroundBuildEndsLikeABuild) {
+    const auto poll = [](GpuProgram& program) {
+        ffglex::BuildProgress progress = program.PollBuild();
+        for (int polls = 0; progress == ffglex::BuildProgress::Pending && polls < 1000; ++polls)
+            progress = program.PollBuild();
+        return progress;
+    };
+    // Released while still building: nothing is left to poll.
+    GpuProgram abandoned;
+    abandoned.BeginBuild(glsl::plain_vertex, glsl::uv_fragment);
+    abandoned.Release();
+    EXPECT_EQ(abandoned.PollBuild(), ffglex::BuildProgress::Failed);
+
+    GpuProgram built;
+    ASSERT_TRUE(built.Build(glsl::plain_vertex, glsl::uv_fragment));
+    GpuProgram background;
+    background.BeginBuild(glsl::plain_vertex, glsl::uv_fragment);
+    ASSERT_EQ(poll(background), ffglex::BuildProgress::Ready);
+    EXPECT_EQ(background.ProgramId(), built.ProgramId());
+    built.Release();
+    EXPECT_TRUE(DrawsUV(background));
+    // Alone now: a new background build links a program of its own.
+    GpuProgram second;
+    second.BeginBuild(glsl::plain_vertex, glsl::colour_fragment);
+    EXPECT_EQ(second.ProgramId(), 0u);
+    ASSERT_EQ(poll(second), ffglex::BuildProgress::Ready);
+    EXPECT_NE(second.ProgramId(), 0u);
+    EXPECT_NE(second.ProgramId(), background.ProgramId());
+
+    ::testing::internal::CaptureStdout();
+    GpuProgram broken;
+    broken.BeginBuild(glsl::plain_vertex, glsl::broken_body);
+    const ffglex::BuildProgress progress = poll(broken);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(progress, ffglex::BuildProgress::Failed);
+    EXPECT_EQ(broken.ProgramId(), 0u);
+    EXPECT_EQ(output.rfind("Fragment Shader error: ", 0), 0u) << output;
+    EXPECT_EQ(broken.PollBuild(), ffglex::BuildProgress::Failed);
+    AcceptShaderCompilerMessages();
+    background.Release();
+    second.Release();
+}
+
 TEST_F(GpuProgramGLTest, LongLinkLogIsCutToItsFirst1023Characters) {
     // The two stages declare one uniform with different types; the driver's message names it, so
     // a long name makes a log longer than the line keeps.

@@ -3,7 +3,9 @@
 // wait for the GPU, no read-back and no C++ heap allocation; the only state the plugin asks GL
 // for is the host's viewport and framebuffer bindings, once per frame. Each of these stalls or
 // churns a host's frame when it happens sixty times a second. The framework's test effects are
-// held to the same with their history, pre-pass, state, brand kit and performance log on.
+// held to the same with their history, pre-pass, state, brand kit and performance log on. The
+// frames counted are drawn with a program variant, which comes once the settings have stood for
+// a second.
 #include "FrameworkTestPlugins.h"
 #include "GLCallCounter.h"
 #include "GLTest.h"
@@ -16,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,8 @@ using headless::Rgba8;
 constexpr unsigned long StateQueriesPerFrame = 3;
 constexpr int WarmupFrames = 4;
 constexpr int CountedFrames = 5;
+// Frames after the settings have stood for a second: the variant is built and first drawn.
+constexpr int VariantFrames = 4;
 
 // Calls the performance log makes while it is on: time stamps, and their results once they are
 // there. Neither makes an object nor waits.
@@ -145,6 +151,8 @@ protected:
     const ScopedEnvironmentVariable configHome{"XDG_CONFIG_HOME"};
     const ScopedEnvironmentVariable oneDrive{"OneDrive"};
     const ScopedEnvironmentVariable publicFolder{"PUBLIC"};
+    // Says when a variant is in use.
+    const ScopedEnvironmentVariable variantLog{"FX_PROGRAM_VARIANTS", "log"};
     std::optional<ScopedEnvironmentVariable> perfLog;
     std::optional<headless::PluginLibrary> library;
     headless::HostFramebuffer framebuffer;
@@ -160,6 +168,7 @@ TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsS
     // performance log makes its queries there too, and only when it is on.
     headless::GLCallCounter counter;
     std::map<std::string, unsigned long> firstFrames;
+    ::testing::internal::CaptureStderr();
     for (; frame < WarmupFrames; ++frame) {
         Frame(frame, &counter);
         for (const auto& [function, calls] : counter.Counts())
@@ -168,6 +177,14 @@ TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsS
     EXPECT_EQ(firstFrames.count("glQueryCounter") != 0, GetParam().perfLog);
     // Eight query objects (four pairs of time stamps) when it is on, for the life of the instance.
     EXPECT_EQ(firstFrames["glGenQueries"], GetParam().perfLog ? 8u : 0u);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (int settled = 0; settled < VariantFrames; ++settled, ++frame)
+        Frame(frame, nullptr);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const size_t lastChange = log.rfind("program variant: ");
+    ASSERT_NE(lastChange, std::string::npos) << log;
+    EXPECT_NE(log.compare(lastChange, 30, "program variant: full program"), 0) << log;
 
     std::map<std::string, unsigned long> counts;
     for (int counted = 0; counted < CountedFrames; ++counted, ++frame) {

@@ -1,0 +1,197 @@
+// The effect pass drawn by a program variant against the full program. Two copies of the shipped
+// plugin are loaded, one with FX_PROGRAM_VARIANTS=off and one with =log, both following the host's
+// clock; an instance of each gets the same settings and the same frames of a sliding keyed figure
+// at the same host times. Once the logging copy says it draws with a variant, their pictures must
+// agree to one 8-bit step.
+#include "ExpectedPixels.h"
+#include "GLTest.h"
+#include "HostFramebuffer.h"
+#include "ImageComparison.h"
+#include "InputTexture.h"
+#include "PluginLibrary.h"
+#include "PluginPaths.h"
+#include "PluginSession.h"
+#include "ScopedEnvironmentVariable.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using headless::Image;
+using headless::Rgba8;
+
+constexpr uint32_t Width = 96;
+constexpr uint32_t Height = 54;
+
+// An opaque textured disc at (centreX, 27) on a transparent backdrop, light enough for the luma
+// key too.
+Image Figure(double centreX) {
+    return testsupport::ImageOf(Width, Height, [centreX](uint32_t x, uint32_t y) {
+        const double dx = x + 0.5 - centreX;
+        const double dy = y + 0.5 - 27.0;
+        if (dx * dx + dy * dy >= 14.0 * 14.0)
+            return Rgba8{0, 0, 0, 0};
+        const auto grey = static_cast<uint8_t>(120 + (x * 11 + y * 7) % 100);
+        return Rgba8{grey, grey, grey, 255};
+    });
+}
+
+// Slides right by 3 pixels a frame and back, so the body moves and pieces fly.
+double CentreAt(int frame) {
+    const int phase = frame % 40;
+    return 20.0 + 3.0 * (phase < 20 ? phase : 40 - phase);
+}
+
+struct VariantCase {
+    const char* name;
+    std::vector<std::pair<std::string, float>> settings;
+    // What the log names the variant.
+    const char* variant;
+};
+
+const std::vector<VariantCase> VariantCases = {
+    {"Defaults", {}, "inertia taps, studio off, reveal off, volume off"},
+    {"InertiaOff", {{"Inertia", 0.0f}}, "inertia off, studio off, reveal off, volume off"},
+    {"Studio", {{"Studio_3D", 0.5f}}, "inertia taps, studio on, reveal off, volume off"},
+    {"Volume", {{"Volume_3D", 0.5f}}, "inertia taps, studio off, reveal off, volume on"},
+    {"Reveal", {{"Motion_Mode", 1.0f}}, "inertia taps, studio off, reveal as set, volume off"},
+    {"RevealWithoutAmount",
+     {{"Motion_Mode", 1.0f}, {"Motion", 0.0f}},
+     "inertia taps, studio off, reveal off, volume off"},
+    {"EverythingOn",
+     {{"Inertia", 2.0f}, {"Studio_3D", 0.5f}, {"Volume_3D", 0.5f}, {"Motion_Mode", 1.0f}},
+     "inertia taps, studio on, reveal as set, volume on"},
+    {"FullFrame", {{"Scope", 0.0f}}, "inertia taps, studio off, reveal off, volume off"},
+    {"PersonFromAlpha",
+     {{"Scope", 1.0f}, {"Mask_Source", 0.0f}},
+     "inertia taps, studio off, reveal off, volume off"},
+    {"PersonFromLumaKey",
+     {{"Scope", 1.0f}, {"Mask_Source", 1.0f}, {"Studio_3D", 0.5f}},
+     "inertia taps, studio on, reveal off, volume off"},
+    {"HalfRenderScale",
+     {{"Render_Scale", 3.0f}, {"Volume_3D", 0.5f}},
+     "inertia taps, studio off, reveal off, volume on"},
+    {"FragmentPieces",
+     {{"Material", 2.0f}, {"Debris", 1.0f}, {"Scope", 1.0f}},
+     "inertia taps, studio off, reveal off, volume off"},
+    {"SparksPieces",
+     {{"Material", 11.0f}, {"Debris", 1.0f}, {"Scope", 1.0f}, {"Inertia", 0.0f}},
+     "inertia off, studio off, reveal off, volume off"},
+};
+
+// A copy of the shipped plugin loaded with FX_PROGRAM_VARIANTS as given: each copy reads it as it
+// is loaded.
+headless::PluginLibrary LoadCopy(const testsupport::ScratchFolder& folder,
+                                 const std::string& mode) {
+    const std::filesystem::path copy = folder / ("KorvoiVura-" + mode + ".so");
+    std::filesystem::copy_file(ShippedPluginPath, copy);
+    const ScopedEnvironmentVariable variants("FX_PROGRAM_VARIANTS", mode);
+    const ScopedEnvironmentVariable hostClock("FX_HOST_CLOCK", "1");
+    headless::PluginLibrary library = headless::PluginLibrary::Open(copy.string());
+    EXPECT_EQ(library.Call(FF_INITIALISE_V2), FF_SUCCESS);
+    return library;
+}
+
+class VuraProgramVariantsGLTest : public testsupport::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        framebuffer = headless::HostFramebuffer::Create(Width, Height);
+        input = headless::InputTexture::Create(Figure(CentreAt(0)));
+        full.emplace(LoadCopy(scratch, "off"));
+        variants.emplace(LoadCopy(scratch, "log"));
+    }
+
+    void TearDown() override {
+        input.Release();
+        framebuffer.Release();
+        GLTest::TearDown();
+    }
+
+    headless::PluginSession Instance(const headless::PluginLibrary& library, const VariantCase& c) {
+        headless::PluginSession session =
+            headless::PluginSession::Instantiate(library, framebuffer.Viewport());
+        Set(library, session, "Grain", 0.0f);
+        for (const auto& [name, value] : c.settings)
+            Set(library, session, name, value);
+        return session;
+    }
+
+    static void Set(const headless::PluginLibrary& library, headless::PluginSession& session,
+                    const std::string& name, float value) {
+        for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
+            if (name == library.ParameterName(index)) {
+                EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no parameter " << name;
+    }
+
+    Image Frame(headless::PluginSession& session, int number) {
+        input.Replace(Figure(CentreAt(number)));
+        const double time = number / 30.0;
+        EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
+        framebuffer.Clear(Rgba8{0, 0, 0, 0});
+        EXPECT_EQ(session.ProcessFrame({&input}, framebuffer), FF_SUCCESS);
+        return framebuffer.ReadViewportPixels();
+    }
+
+    static void End(headless::PluginSession& session) {
+        EXPECT_EQ(session.Deinstantiate(), FF_SUCCESS);
+        EXPECT_TRUE(session.StateChanges().empty())
+            << ::testing::PrintToString(session.StateChanges());
+    }
+
+    const testsupport::ScratchFolder scratch;
+    std::optional<headless::PluginLibrary> full;
+    std::optional<headless::PluginLibrary> variants;
+    headless::HostFramebuffer framebuffer;
+    headless::InputTexture input;
+};
+
+// One test for the whole table: the copies compile their programs once and share them among
+// the cases' instances.
+TEST_F(VuraProgramVariantsGLTest, EveryVariantDrawsWhatTheFullProgramDraws) {
+    for (const VariantCase& c : VariantCases) {
+        SCOPED_TRACE(c.name);
+        headless::PluginSession fullSession = Instance(*full, c);
+        headless::PluginSession variantSession = Instance(*variants, c);
+        int number = 0;
+        ::testing::internal::CaptureStderr();
+        Frame(fullSession, number);
+        Frame(variantSession, number++);
+        // The settings have now stood for the time a variant waits for; it is built in the next
+        // frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        for (const int last = number + 6; number < last; ++number) {
+            Frame(fullSession, number);
+            Frame(variantSession, number);
+        }
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string("program variant: ") + c.variant + "\n"), std::string::npos)
+            << log;
+        // Frames drawn by the variant, with pieces in flight where there is debris.
+        for (const int last = number + 3; number < last; ++number) {
+            SCOPED_TRACE(number);
+            const Image expected = Frame(fullSession, number);
+            // One step: without the blocks the compiler may order the same arithmetic differently.
+            EXPECT_TRUE(testsupport::ImagesMatch(Frame(variantSession, number), expected, {1, 0.05},
+                                                 c.name));
+        }
+        End(fullSession);
+        End(variantSession);
+    }
+}
+
+} // namespace
