@@ -38,8 +38,13 @@ bool OffscreenTarget::Create(int32_t newWidth, int32_t newHeight, GLint newInter
     // A new texture holds whatever the driver left in that memory; start from transparent black
     // so that a pass reading it before anything was drawn shows no garbage. glClearBuffer leaves
     // the clear colour, which is the host's state, alone.
-    const GLfloat transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glClearBufferfv(GL_COLOR, 0, transparent);
+    if (internalFormat == GL_RGBA32UI) {
+        const GLuint zero[4] = {0, 0, 0, 0};
+        glClearBufferuiv(GL_COLOR, 0, zero);
+    } else {
+        const GLfloat transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glClearBufferfv(GL_COLOR, 0, transparent);
+    }
     return true;
 }
 
@@ -47,10 +52,17 @@ bool OffscreenTarget::CreateColourTexture() {
     if (!colourTexture.Create())
         return false;
     Scoped2DTextureBinding binding(colourTexture.Get());
-    const GLenum pixelType = internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT;
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, pixelType, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const bool integers = internalFormat == GL_RGBA32UI;
+    const GLenum pixelFormat = integers ? GL_RGBA_INTEGER : GL_RGBA;
+    const GLenum pixelType = internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE
+                             : integers                 ? GL_UNSIGNED_INT
+                                                        : GL_FLOAT;
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, pixelFormat, pixelType,
+                 nullptr);
+    // An integer texture with linear filtering is incomplete.
+    const GLint filter = integers ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;

@@ -1,5 +1,5 @@
-// A framebuffer with one linear-filtered, edge-clamped colour texture. GL objects are made by
-// Create and freed by Release only, while the host's context is current.
+// A framebuffer with one edge-clamped colour texture, linear-filtered unless it holds integers.
+// GL objects are made by Create and freed by Release only, while the host's context is current.
 // Ownership follows GLName.h.
 #pragma once
 
@@ -14,7 +14,8 @@ namespace ffglex {
 
 class OffscreenTarget {
 public:
-    // internalFormat: GL_RGBA8, GL_RGBA16F or GL_RGBA32F. A target is created once: call
+    // internalFormat: GL_RGBA8, GL_RGBA16F, GL_RGBA32F or GL_RGBA32UI (read with texelFetch:
+    // integers are never filtered). A target is created once: call
     // Release() before creating it again. The framebuffer bindings in place are kept.
     bool Create(int32_t width, int32_t height, GLint internalFormat);
     void Release();

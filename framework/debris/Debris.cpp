@@ -2,6 +2,7 @@
 
 #include "FrameworkShaders.h"
 #include "ScopedBindings.h"
+#include "debris/DebrisShaderTexts.h"
 #include "passes/ScopedSamplers.h"
 
 #include <cmath>
@@ -27,16 +28,19 @@ bool Debris::Ensure(int newWidth, int newHeight) {
 }
 
 bool Debris::BuildPrograms() {
-    if (simulation.ProgramId() != 0 && capture.ProgramId() != 0 && draw.ProgramId() != 0)
+    if (simulation.ProgramId() != 0 && capture.ProgramId() != 0 && draw.ProgramId() != 0 &&
+        binning.ProgramId() != 0)
         return true;
     if (programsFailed)
         return false;
     if (simulation.Build(shaders::pass_vertex, shaders::debris_simulation) &&
-        draw.Build(shaders::pass_vertex, shaders::debris_draw) &&
+        draw.Build(shaders::pass_vertex, DebrisDrawShader()) &&
+        binning.Build(shaders::pass_vertex, DebrisBinsShader()) &&
         capture.Build(shaders::pass_vertex, shaders::debris_capture))
         return true;
     simulation.Release();
     draw.Release();
+    binning.Release();
     capture.Release();
     programsFailed = true;
     return false;
@@ -76,6 +80,9 @@ void Debris::Run(const Frame& frame) {
     Simulate(frame, aspect, seed);
     Capture(frame, aspect);
     current = 1 - current;
+    // Without tiles the draw reads no piece: the effect still reaches the host.
+    if (EnsureBins(frame.hostViewport))
+        Bin(frame, aspect);
     glViewport(frame.hostViewport[0], frame.hostViewport[1], frame.hostViewport[2],
                frame.hostViewport[3]);
     Draw(frame, aspect);
@@ -119,6 +126,31 @@ void Debris::Capture(const Frame& frame, float aspect) {
              [&](ffglex::GpuProgram& program) { program.SetUniform1f("aspect", aspect); });
 }
 
+bool Debris::EnsureBins(const std::array<GLint, 4>& hostViewport) {
+    const int columns = (hostViewport[2] + TileSize - 1) / TileSize;
+    const int rows = (hostViewport[3] + TileSize - 1) / TileSize;
+    if (bins.IsCreated() && bins.Width() == columns && bins.Height() == rows)
+        return true;
+    bins.Release();
+    return columns > 0 && rows > 0 && bins.Create(columns, rows, GL_RGBA32UI);
+}
+
+void Debris::Bin(const Frame& frame, float aspect) {
+    DrawPass(frame.passes, bins, binning,
+             {{{StateSamplers[0], 0}, state[0][current].ColourTexture()},
+              {{StateSamplers[1], 1}, state[1][current].ColourTexture()},
+              {{StateSamplers[2], 2}, state[2][current].ColourTexture()},
+              {{StateSamplers[3], 3}, state[3][current].ColourTexture()}},
+             [&](ffglex::GpuProgram& program) {
+                 SetMaterialUniforms(program, frame.material);
+                 program.SetUniform1f("aspect", aspect);
+                 program.SetUniform1f("lastDt", frame.step);
+                 program.SetUniform2f("viewSize", static_cast<float>(frame.hostViewport[2]),
+                                      static_cast<float>(frame.hostViewport[3]));
+                 program.SetUniform1f("extraReach", 0.0f);
+             });
+}
+
 void Debris::Draw(const Frame& frame, float aspect) {
     ffglex::ScopedProgramUse programUse(draw.ProgramId());
     ScopedSamplers samplers(draw);
@@ -127,10 +159,13 @@ void Debris::Draw(const Frame& frame, float aspect) {
     for (size_t i = 0; i < StateSamplers.size(); ++i)
         samplers.Bind({StateSamplers[i], static_cast<GLuint>(2 + i)},
                       state[i][current].ColourTexture());
+    samplers.Bind({"binTex", 6}, bins.ColourTexture());
     SetMaterialUniforms(draw, frame.material);
     draw.SetUniform1f("aspect", aspect);
     draw.SetUniform1f("ptime", time);
     draw.SetUniform1f("lastDt", frame.step);
+    draw.SetUniform2f("viewOrigin", static_cast<float>(frame.hostViewport[0]),
+                      static_cast<float>(frame.hostViewport[1]));
     frame.passes.quad.Draw();
 }
 
@@ -138,9 +173,11 @@ void Debris::Release() {
     simulation.Release();
     capture.Release();
     draw.Release();
+    binning.Release();
     programsFailed = false;
     layer.Release();
     ReleaseState();
+    bins.Release();
     width = 0;
     height = 0;
 }

@@ -1,7 +1,9 @@
 // Pieces broken off the effect: 96 of them, simulated on the GPU in four one-row float state
 // textures, each carrying a 32 x 32 picture of the effect cut out where it was born (the atlas),
-// and drawn with the effect into the host's framebuffer. Everything is made on the first frame
-// with debris and kept until GL is released, so pieces in flight survive a change of size and
+// and drawn with the effect into the host's framebuffer. Before the draw the pieces are binned
+// into tiles of the host's viewport, so that each pixel visits only the pieces that can reach it.
+// Everything is made on the first frame with debris and kept until GL is released (the tiles are
+// remade when the host's viewport changes size), so pieces in flight survive a change of size and
 // pause while debris is off.
 #pragma once
 
@@ -23,6 +25,8 @@ public:
     static constexpr int PieceCount = 96;
     static constexpr int AtlasWidth = 384;
     static constexpr int AtlasHeight = 256;
+    // Pixels on a side of a tile, as debris_view.glsl has it.
+    static constexpr int TileSize = 16;
 
     // What one frame's debris step reads.
     struct Frame {
@@ -44,8 +48,9 @@ public:
     bool Ensure(int width, int height);
     // The layer of the last successful Ensure.
     const ffglex::OffscreenTarget& Layer() const { return *layer.Target(); }
-    // Simulates the pieces, captures the newborn ones' pictures and draws the layer with every
-    // piece into the host's framebuffer, whose bindings are in place. Leaves the host's viewport.
+    // Simulates the pieces, captures the newborn ones' pictures, bins them into tiles and draws
+    // the layer with every piece into the host's framebuffer, whose bindings are in place. Leaves
+    // the host's viewport.
     void Run(const Frame& frame);
     void Release();
 
@@ -58,16 +63,22 @@ private:
     void ReleaseState();
     void Simulate(const Frame& frame, float aspect, float seed);
     void Capture(const Frame& frame, float aspect);
+    // False when the tiles of the host's viewport could not be made.
+    bool EnsureBins(const std::array<GLint, 4>& hostViewport);
+    void Bin(const Frame& frame, float aspect);
     void Draw(const Frame& frame, float aspect);
 
     ffglex::GpuProgram simulation;
     ffglex::GpuProgram capture;
     ffglex::GpuProgram draw;
+    ffglex::GpuProgram binning;
     bool programsFailed = false;
     PooledTargetSlot layer;
     // S0 .. S3, then the atlas; current holds the newest of each pair.
     std::array<Pair, 4> state;
     Pair atlas;
+    // A texel per tile: the pieces that may show there, a bit each.
+    ffglex::OffscreenTarget bins;
     int current = 0;
     int frameCount = 0;
     // Seconds of debris, wrapping at 4096 to keep float precision.

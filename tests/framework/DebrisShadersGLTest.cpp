@@ -8,16 +8,22 @@
 #include "ScopedBindings.h"
 #include "ScreenQuad.h"
 #include "TexelGrid.h"
+#include "debris/Debris.h"
 #include "debris/DebrisMaterials.h"
+#include "debris/DebrisShaderTexts.h"
 #include "passes/PassDraw.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,6 +32,7 @@ using frameworktest::Texel;
 using frameworktest::TexelGrid;
 
 constexpr int Pieces = 96;
+constexpr std::array<std::string_view, 4> StateSamplers = {"s0Tex", "s1Tex", "s2Tex", "s3Tex"};
 
 // One piece's state, as the four state textures hold it.
 struct Piece {
@@ -70,13 +77,15 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         ASSERT_TRUE(simulation.Build(fx::shaders::pass_vertex, fx::shaders::debris_simulation));
-        ASSERT_TRUE(draw.Build(fx::shaders::pass_vertex, fx::shaders::debris_draw));
+        ASSERT_TRUE(draw.Build(fx::shaders::pass_vertex, fx::DebrisDrawShader()));
+        ASSERT_TRUE(binning.Build(fx::shaders::pass_vertex, fx::DebrisBinsShader()));
         ASSERT_TRUE(quad.Initialise(false));
     }
 
     void TearDown() override {
         simulation.Release();
         draw.Release();
+        binning.Release();
         quad.Release();
         GLTest::TearDown();
     }
@@ -169,10 +178,25 @@ protected:
         fx::DebrisMaterial material = fx::DebrisMaterials[8];
         float time = 1.0f;
         int size = 64;
+        float aspect = 1.0f;
     };
 
     // The draw pass over a square output of scene.size pixels; RGBA floats, bottom row first.
     std::vector<float> Draw(const DrawScene& scene) {
+        return DrawInViewport(scene, {0, 0, scene.size, scene.size}).pixels;
+    }
+
+    struct Drawn {
+        // RGBA floats of the viewport, bottom row first.
+        std::vector<float> pixels;
+        // The pieces of each tile, four words a tile, bottom row first.
+        std::vector<GLuint> bins;
+    };
+
+    // The pieces binned into tiles of the viewport (x, y, width, height) of a framebuffer that
+    // reaches just past it, every bound widened by extraReach, and the draw over that viewport.
+    Drawn DrawInViewport(const DrawScene& scene, const std::array<int, 4>& viewport,
+                         float extraReach = 0.0f) {
         std::array<TexelGrid, 4> grids = StateGrids(scene.pieces);
         std::array<ffglex::OffscreenTarget, 4> state;
         for (int plane = 0; plane < 4; ++plane)
@@ -180,35 +204,78 @@ protected:
         ffglex::OffscreenTarget atlas = frameworktest::UploadTexelGrid(
             TexelGrid::FromFunction(48, 32, [&](double, double) { return scene.tile; }));
         ffglex::OffscreenTarget effect = frameworktest::UploadTexelGrid(scene.effect);
+        const int tile = fx::Debris::TileSize;
+        ffglex::OffscreenTarget bins;
+        EXPECT_TRUE(bins.Create((viewport[2] + tile - 1) / tile, (viewport[3] + tile - 1) / tile,
+                                GL_RGBA32UI));
         ffglex::OffscreenTarget output;
-        EXPECT_TRUE(output.Create(scene.size, scene.size, GL_RGBA32F));
+        EXPECT_TRUE(
+            output.Create(viewport[0] + viewport[2], viewport[1] + viewport[3], GL_RGBA32F));
 
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLint previousViewport[4];
+        glGetIntegerv(GL_VIEWPORT, previousViewport);
         const fx::PassContext context{quad, ffglex::FramebufferBindings::Current()};
-        fx::DrawPass(context, output, draw,
-                     {{{"fxTex", 0}, effect.ColourTexture()},
-                      {{"atlasTex", 1}, atlas.ColourTexture()},
-                      {{"s0Tex", 2}, state[0].ColourTexture()},
-                      {{"s1Tex", 3}, state[1].ColourTexture()},
-                      {{"s2Tex", 4}, state[2].ColourTexture()},
-                      {{"s3Tex", 5}, state[3].ColourTexture()}},
+        const auto setCommon = [&](ffglex::GpuProgram& program) {
+            fx::SetMaterialUniforms(program, scene.material);
+            program.SetUniform1f("aspect", scene.aspect);
+            program.SetUniform1f("lastDt", 1.0f / 60.0f);
+        };
+        fx::DrawPass(context, bins, binning,
+                     {{{"s0Tex", 0}, state[0].ColourTexture()},
+                      {{"s1Tex", 1}, state[1].ColourTexture()},
+                      {{"s2Tex", 2}, state[2].ColourTexture()},
+                      {{"s3Tex", 3}, state[3].ColourTexture()}},
                      [&](ffglex::GpuProgram& program) {
-                         fx::SetMaterialUniforms(program, scene.material);
-                         program.SetUniform1f("aspect", 1.0f);
-                         program.SetUniform1f("ptime", scene.time);
-                         program.SetUniform1f("lastDt", 1.0f / 60.0f);
+                         setCommon(program);
+                         program.SetUniform2f("viewSize", static_cast<float>(viewport[2]),
+                                              static_cast<float>(viewport[3]));
+                         program.SetUniform1f("extraReach", extraReach);
                      });
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        std::vector<float> pixels = Read(output);
+        {
+            // As the debris draws into the host's framebuffer: only the viewport moves.
+            ffglex::ScopedFramebufferUse use(output.Framebuffer(), context.host);
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            ffglex::ScopedProgramUse programUse(draw.ProgramId());
+            fx::ScopedSamplers samplers(draw);
+            samplers.Bind({"fxTex", 0}, effect.ColourTexture());
+            samplers.Bind({"atlasTex", 1}, atlas.ColourTexture());
+            for (int plane = 0; plane < 4; ++plane)
+                samplers.Bind({StateSamplers[plane], static_cast<GLuint>(2 + plane)},
+                              state[plane].ColourTexture());
+            samplers.Bind({"binTex", 6}, bins.ColourTexture());
+            setCommon(draw);
+            draw.SetUniform1f("ptime", scene.time);
+            draw.SetUniform2f("viewOrigin", static_cast<float>(viewport[0]),
+                              static_cast<float>(viewport[1]));
+            quad.Draw();
+        }
+        glViewport(previousViewport[0], previousViewport[1], previousViewport[2],
+                   previousViewport[3]);
+
+        Drawn drawn;
+        drawn.pixels.resize(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
+        drawn.bins.resize(static_cast<size_t>(bins.Width()) * bins.Height() * 4);
+        {
+            ffglex::ScopedFramebufferUse use(output.Framebuffer(),
+                                             ffglex::ScopedFramebufferUse::RestorePrevious);
+            glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_FLOAT,
+                         drawn.pixels.data());
+        }
+        {
+            ffglex::ScopedFramebufferUse use(bins.Framebuffer(),
+                                             ffglex::ScopedFramebufferUse::RestorePrevious);
+            glReadPixels(0, 0, bins.Width(), bins.Height(), GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                         drawn.bins.data());
+        }
         for (ffglex::OffscreenTarget* target :
-             {&state[0], &state[1], &state[2], &state[3], &atlas, &effect, &output})
+             {&state[0], &state[1], &state[2], &state[3], &atlas, &effect, &bins, &output})
             target->Release();
-        return pixels;
+        return drawn;
     }
 
     ffglex::GpuProgram simulation;
     ffglex::GpuProgram draw;
+    ffglex::GpuProgram binning;
     ffglex::ScreenQuad quad;
 };
 
@@ -515,6 +582,84 @@ TEST_F(DebrisShadersGLTest, PixelPiecesFlickerOutForWholeStepsAboutOneInSix) {
     }
     EXPECT_GT(hidden, 0);
     EXPECT_LT(hidden, steps / 2);
+}
+
+// Pieces of every kind the draw meets, fixed by seed: across the frame and past its edges, many
+// low enough to shade the floor, slow and fast, near and far, newborn, melting, barely alive and
+// dead.
+std::vector<Piece> Scattered(const fx::DebrisMaterial& material, unsigned seed) {
+    std::mt19937 random(seed);
+    const auto between = [&](float low, float high) {
+        return low + (high - low) * static_cast<float>(random() / 4294967296.0);
+    };
+    const float lives[] = {-0.2f, 0.0f, 0.0005f, 0.002f, 0.05f, 0.2f, 0.6f, 1.0f};
+    std::vector<Piece> pieces(Pieces);
+    for (Piece& piece : pieces) {
+        const float y = random() % 3 == 0 ? between(0.0f, 0.25f) : between(-0.05f, 1.1f);
+        piece.s0 = {between(-0.1f, 1.1f), y, between(-2.0f, 2.0f), between(-2.0f, 2.0f)};
+        piece.s1 = {lives[random() % 8], 1.0f, between(0.0f, 6.3f), 0.0f};
+        piece.s2 = {between(material.sizeMin * 0.4f, material.sizeMax * 2.0f), between(0.0f, 97.0f),
+                    0.0f, 1.0f};
+        piece.s3 = {between(-1.0f, 3.0f), 0.0f, between(0.0f, 6.3f), 0.0f};
+    }
+    return pieces;
+}
+
+TEST_F(DebrisShadersGLTest, TilesHoldEveryPieceThatShowsThere) {
+    // One low piece whose shadow darkens the next tile, 16 pixels being a sixth of the height,
+    // from 1.8 to 3.3 of its sizes away: only the shadow brings it there.
+    std::vector<Piece> besideATileEdge(Pieces);
+    besideATileEdge[40] = Resting(0.28f, 0.04f, 0.0f, 0.03f);
+    struct Case {
+        int row;
+        // The host's viewport, sizes that are not whole tiles among them.
+        std::array<int, 4> viewport;
+        // Scattered when empty.
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {{0, {0, 0, 64, 36}, {}},
+                          {1, {3, 5, 70, 41}, {}},
+                          {2, {0, 0, 70, 41}, {}},
+                          {3, {0, 0, 64, 36}, {}},
+                          {4, {17, 0, 70, 41}, {}},
+                          {5, {0, 0, 48, 48}, {}},
+                          {6, {0, 9, 70, 41}, {}},
+                          {7, {0, 0, 64, 36}, {}},
+                          {8, {5, 5, 33, 19}, {}},
+                          {9, {0, 0, 70, 41}, {}},
+                          {1, {0, 0, 96, 96}, besideATileEdge}};
+    for (const Case& c : cases) {
+        DrawScene scene;
+        scene.material = fx::DebrisMaterials[c.row];
+        SCOPED_TRACE(std::string(scene.material.name) + " at " + std::to_string(c.viewport[2]) +
+                     " x " + std::to_string(c.viewport[3]));
+        scene.pieces = c.pieces.empty()
+                           ? Scattered(scene.material, 11u + static_cast<unsigned>(c.row))
+                           : c.pieces;
+        scene.effect = TexelGrid::FromFunction(8, 8, [](double u, double v) {
+            return Texel{0.3f * static_cast<float>(u), 0.2f, 0.1f, u + v > 1.0 ? 0.8f : 0.0f};
+        });
+        scene.aspect = static_cast<float>(c.viewport[2]) / static_cast<float>(c.viewport[3]);
+        const Drawn binned = DrawInViewport(scene, c.viewport);
+        const Drawn everyPiece =
+            DrawInViewport(scene, c.viewport, std::numeric_limits<float>::infinity());
+        ASSERT_EQ(binned.pixels.size(), everyPiece.pixels.size());
+        // Only a floor shadow under half an 8-bit step may be left out.
+        float largest = 0.0f;
+        for (size_t i = 0; i < binned.pixels.size(); ++i)
+            largest = std::max(largest, std::abs(binned.pixels[i] - everyPiece.pixels[i]));
+        EXPECT_LE(largest, 0.5f / 255.0f);
+
+        // And the tiles are worth having: far fewer pieces in a tile than are alive.
+        size_t living = 0;
+        for (const Piece& piece : scene.pieces)
+            living += piece.s1[0] > 0.0f;
+        size_t binnedPieces = 0;
+        for (const GLuint word : binned.bins)
+            binnedPieces += std::bitset<32>(word).count();
+        const size_t tiles = binned.bins.size() / 4;
+        EXPECT_LT(binnedPieces, tiles * living / 2);
+    }
 }
 
 TEST_F(DebrisShadersGLTest, ANewbornPieceFreezesTheEffectAroundItIntoItsTile) {

@@ -6,6 +6,8 @@
 #include "ScopedBindings.h"
 #include "ToolkitGLTest.h"
 
+#include <vector>
+
 namespace toolkittest {
 namespace {
 
@@ -63,11 +65,15 @@ TEST_F(OffscreenTargetGLTest, CreationKeepsTheFramebuffersBoundAroundIt) {
 struct FormatCase {
     GLint internalFormat;
     GLint componentType;
+    GLint filter;
 };
 
 TEST_F(OffscreenTargetGLTest, ColourTextureHasTheFormatAndSamplingOfATarget) {
-    const FormatCase cases[] = {
-        {GL_RGBA8, GL_UNSIGNED_NORMALIZED}, {GL_RGBA16F, GL_FLOAT}, {GL_RGBA32F, GL_FLOAT}};
+    const FormatCase cases[] = {{GL_RGBA8, GL_UNSIGNED_NORMALIZED, GL_LINEAR},
+                                {GL_RGBA16F, GL_FLOAT, GL_LINEAR},
+                                {GL_RGBA32F, GL_FLOAT, GL_LINEAR},
+                                // Filtering integers would leave the texture incomplete.
+                                {GL_RGBA32UI, GL_UNSIGNED_INT, GL_NEAREST}};
     GLuint previouslyBound = 0;
     glGenTextures(1, &previouslyBound);
     for (const FormatCase& c : cases) {
@@ -83,8 +89,8 @@ TEST_F(OffscreenTargetGLTest, ColourTextureHasTheFormatAndSamplingOfATarget) {
         EXPECT_EQ(LevelParameter(texture, GL_TEXTURE_RED_TYPE), c.componentType);
         EXPECT_EQ(LevelParameter(texture, GL_TEXTURE_WIDTH), 6);
         EXPECT_EQ(LevelParameter(texture, GL_TEXTURE_HEIGHT), 3);
-        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MIN_FILTER), c.filter);
+        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MAG_FILTER), c.filter);
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
 
@@ -105,6 +111,18 @@ TEST_F(OffscreenTargetGLTest, NewTargetStartsTransparentBlack) {
     EXPECT_TRUE(
         testsupport::ImagesMatch(ReadTarget(target), headless::Image(4, 2), {0, 0.0}, "cleared"));
     target.Release();
+
+    // Integers are cleared as integers: a float clear of them is undefined.
+    OffscreenTarget integers;
+    ASSERT_TRUE(integers.Create(3, 2, GL_RGBA32UI));
+    std::vector<GLuint> texels(3 * 2 * 4, 7u);
+    {
+        ffglex::ScopedFramebufferUse use(integers.Framebuffer(),
+                                         ffglex::ScopedFramebufferUse::RestorePrevious);
+        glReadPixels(0, 0, 3, 2, GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
+    }
+    EXPECT_EQ(texels, std::vector<GLuint>(texels.size(), 0u));
+    integers.Release();
 }
 
 TEST_F(OffscreenTargetGLTest, SecondCreateIsRefusedAndKeepsTheFirst) {

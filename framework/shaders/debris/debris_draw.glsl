@@ -1,7 +1,6 @@
-#version 410 core
-// The frame's final picture with debris: the effect (stretched from its render size to the
-// host's viewport) and all 96 pieces, each shaped by its material, lit like an object in the room
-// and sorted in front of or behind the effect by its depth. Light and fire glow.
+// Follows debris_view.glsl. The frame's final picture with debris: the effect (stretched from its
+// render size to the host's viewport) and the 96 pieces, each shaped by its material, lit like an
+// object in the room and sorted in front of or behind the effect by its depth. Light and fire glow.
 in vec2 uv;
 out vec4 fragColor;
 
@@ -11,24 +10,20 @@ uniform sampler2D s0Tex;
 uniform sampler2D s1Tex;
 uniform sampler2D s2Tex;
 uniform sampler2D s3Tex;
-uniform float aspect;
+// The pieces of each tile, from debris_bins.glsl.
+uniform usampler2D binTex;
+// The host viewport's lower left corner in window pixels.
+uniform vec2 viewOrigin;
 uniform float ptime;
 uniform float mLife;
-uniform float lastDt;
-uniform float mStretch;
-uniform float mExpand;
 uniform float mTwinkle;
 uniform float mAdditive;
 uniform float mQuant;
-uniform float mFlutA;
 uniform float mFlutW;
 uniform int mShape;
 
-// Camera distance in frame heights.
-const float cameraDistance = 2.0;
 // The key light of the studio relighting.
 const vec3 keyLight = vec3(-0.4472, 0.6202, 0.6202);
-const int pieceCount = 96;
 
 float h21(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
@@ -52,7 +47,6 @@ float specular(vec3 n, float exponent) {
 void main() {
     vec4 effect = texture(fxTex, uv);
     vec2 P = vec2(uv.x * aspect, uv.y);
-    vec2 centre = vec2(aspect * 0.5, 0.5);
     vec4 front = vec4(0.0);
     vec4 back = vec4(0.0);
     vec3 glowFront = vec3(0.0);
@@ -62,25 +56,34 @@ void main() {
     vec3 env = vec3(0.0);
     bool envRead = false;
 
-    for (int i = 0; i < pieceCount; ++i) {
+    // The tile's pieces in ascending order, a later one over the earlier ones; a loop of unknown
+    // length, so that the compiler does not unroll it for all 96.
+    uvec3 bins = texelFetch(binTex, ivec2(gl_FragCoord.xy - viewOrigin) / tileSize, 0).xyz;
+    int word = 0;
+    while (word < 3) {
+        if (bins[word] == 0u) {
+            ++word;
+            continue;
+        }
+        int i = word * 32 + findLSB(bins[word]);
+        bins[word] &= bins[word] - 1u;
         vec4 s0 = texelFetch(s0Tex, ivec2(i, 0), 0);
         vec4 s2 = texelFetch(s2Tex, ivec2(i, 0), 0);
         vec4 s3 = texelFetch(s3Tex, ivec2(i, 0), 0);
         vec2 position = s0.xy;
         float z = s3.r;
 
-        // Nearer is bigger.
-        float persp = cameraDistance / max(cameraDistance + z, 0.35);
-        vec2 cp = centre + (vec2(position.x * aspect, position.y) - centre) * persp;
-        vec2 vP = vec2(s0.z * aspect, s0.w) * persp;
-        float speed = length(vP);
-        float sz0 = s2.r * persp;
-        float reach = sz0 * (1.0 + mStretch * speed * 8.0) * (1.0 + mExpand) * 1.7 + mFlutA * 0.2 +
-                      speed * lastDt * 1.5;
+        PieceView view = viewOf(s0, s2, s3);
+        float persp = view.persp;
+        vec2 cp = view.centre;
+        vec2 vP = view.velocity;
+        float speed = view.speed;
+        float sz0 = view.size;
+        float reach = view.reach;
         vec2 dp0 = P - cp;
 
         float life = -1.0;
-        if (position.y - 0.03 < 0.2 && uv.y < 0.08) {
+        if (castsFloorShadow(s0) && uv.y < shadowBandTop) {
             life = texelFetch(s1Tex, ivec2(i, 0), 0).r;
             vec2 sp = vec2(P.x - cp.x, (P.y - 0.03) * 5.0);
             floorShadow = max(floorShadow, exp(-dot(sp, sp) / max(2.0 * sz0 * sz0, 1e-6)) *
