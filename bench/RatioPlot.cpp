@@ -13,7 +13,8 @@ namespace {
 constexpr double BarWidth = 18.0;
 constexpr double GroupGap = 18.0;
 constexpr double MarginLeft = 84.0;
-constexpr double MarginRight = 24.0;
+// Room on the right for the label of the baseline's line.
+constexpr double MarginRight = 112.0;
 constexpr double MarginTop = 96.0;
 constexpr double MarginBottom = 130.0;
 constexpr double PlotHeight = 340.0;
@@ -237,8 +238,8 @@ std::string RatioPlotSvg(const BenchReport& report) {
     svg.Line("<line x1=\"" + Number(MarginLeft) + "\" y1=\"" + oneY + "\" x2=\"" +
              Number(MarginLeft + plotWidth) + "\" y2=\"" + oneY +
              "\" stroke=\"#333\" stroke-dasharray=\"5 4\"/>");
-    svg.Line("<text x=\"" + Number(MarginLeft + plotWidth - 4) + "\" y=\"" + Number(yOf(1.0) - 4) +
-             "\" text-anchor=\"end\" fill=\"#333\">passthrough = 1</text>");
+    svg.Line("<text x=\"" + Number(MarginLeft + plotWidth + 6) + "\" y=\"" + Number(yOf(1.0) + 4) +
+             "\" fill=\"#333\">passthrough = 1</text>");
 
     const double base = axis.logarithmic ? bottom : yOf(0.0);
     for (size_t group = 0; group < plotted.size(); ++group) {
