@@ -52,10 +52,13 @@ const headless::Image& InputFrames::Frame(size_t index) {
         return picture;
     std::memset(picture.Data(), 0, picture.ByteSize());
     const uint32_t left = FigureLeft(index);
+    // A frame narrower than the figure shows its middle, standing still.
+    const uint32_t cropped =
+        figure.Width() > picture.Width() ? (figure.Width() - picture.Width()) / 2 : 0;
     const size_t bytes = size_t{std::min(figure.Width(), picture.Width() - left)} * 4;
     for (uint32_t y = 0; y < picture.Height(); ++y)
         std::memcpy(picture.Data() + y * picture.RowBytes() + size_t{left} * 4,
-                    figure.Data() + y * figure.RowBytes(), bytes);
+                    figure.Data() + y * figure.RowBytes() + size_t{cropped} * 4, bytes);
     placed = index;
     return picture;
 }

@@ -92,6 +92,18 @@ TEST(InputFramesTest, FigureSlidesAcrossAndBackWhole) {
     }
 }
 
+// Sizes as tall as 2x300 are allowed; the figure is then wider than the frame.
+TEST(InputFramesTest, AFrameNarrowerThanTheFigureShowsItsMiddle) {
+    for (const FrameSize size : {FrameSize{20, 90}, FrameSize{2, 300}}) {
+        SCOPED_TRACE(bench::Describe(size));
+        InputFrames frames = InputFrames::SlidingFigure(size);
+        for (size_t index : {0, 5}) {
+            const headless::Image& picture = frames.Frame(index);
+            EXPECT_EQ(picture.Pixel(size.width / 2, size.height / 2).a, 255) << index;
+        }
+    }
+}
+
 // The alpha key takes the figure's alpha; the luma key at its default 0.12 (soft 0.04 either side)
 // needs the straight grey of every covered pixel well above 0.12 and nothing outside.
 TEST(InputFramesTest, AlphaKeyAndDefaultLumaKeyBothFindTheFigure) {
