@@ -101,13 +101,14 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> texts;
     for (const char* name :
          {"--plugin", "--baselines", "--sizes", "--seconds", "--min-frames", "--frames", "--warmup",
-          "--batch", "--input", "--json", "--pass-frames", "--cases"})
+          "--batch", "--input", "--json", "--plot", "--pass-frames", "--cases"})
         app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::vector<std::string> caseTexts;
     std::vector<std::string> unexpected;
     app.add_option("-s,--set", options.setAssignments)->allow_extra_args(false);
     app.add_option("--case", caseTexts)->allow_extra_args(false);
     app.add_flag("--quick", options.quick);
+    app.add_flag("--moving", options.moving);
     bool noPassTimes = false;
     app.add_flag("--no-pass-times", noPassTimes);
     app.add_flag("--collect-pass-times", options.collectPassTimes);
@@ -146,6 +147,11 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
         options.input = *value;
     if (const std::string* value = given_("--json"))
         options.jsonPath = *value;
+    if (const std::string* value = given_("--plot"))
+        options.plotPath = *value;
+    if (options.moving && options.input)
+        throw UsageError("--moving and --input exclude each other: the moving input is a "
+                         "generated figure");
     if (const std::string* value = given_("--pass-frames"))
         given.passTimeFrames = ParseCount("--pass-frames", *value, 1);
     if (const std::string* value = given_("--cases")) {
@@ -206,9 +212,17 @@ the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass
                           fragment (debris with Scope=Person); --case rows follow them
   --input FILE            PNG or JPEG input, resized to each frame size (default: a generated
                           test pattern with colour gradients and alpha)
+  --moving                a new input picture every frame instead of a still one: a keyed
+                          figure (a textured oval over transparency, found by the alpha key and
+                          the default luma key) sliding across the frame and back, 4 px a frame
+                          at 640 wide and in proportion, so that motion, physics and debris have
+                          work; every row sees the same frames, uploaded outside the timed call;
+                          not with --input
   --json PATH             also writes the figures as JSON to PATH (its folder must exist; that
                           is checked before the run); "-" writes JSON to standard output and
                           moves the table to standard error
+  --plot FILE.svg         also writes an SVG bar chart of every row's "x passthrough" ratio, a
+                          bar per size (its folder must exist; that is checked before the run)
   --no-pass-times         skips collecting the plugin's own per-stage GPU times
   --pass-frames N         frames per row and size while collecting them (default 60; the
                           plugin reports the mean of every 30)
@@ -216,8 +230,8 @@ the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass
   -h, --help              this text
   -V, --version           the version
 
-Exit status: 0 ok; 1 failure, a --json file that cannot be written included; 2 bad command
-line or setting.
+Exit status: 0 ok; 1 failure, a --json or --plot file that cannot be written included; 2 bad
+command line or setting.
 )";
 }
 

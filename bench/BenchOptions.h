@@ -40,10 +40,14 @@ struct BenchOptions {
     // One extra row "set" with all of them.
     std::vector<std::string> setAssignments;
     std::vector<CaseSpec> cases;
-    // Empty: the generated test pattern.
+    // Empty: the generated test pattern, or the moving figure with moving.
     std::optional<std::filesystem::path> input;
+    // Every frame gets a new picture: a keyed figure sliding across. Excludes input.
+    bool moving = false;
     // "-" for standard output.
     std::optional<std::string> jsonPath;
+    // An SVG chart of the ratios to the passthrough baseline.
+    std::optional<std::string> plotPath;
     bool quick = false;
     bool passTimes = true;
     // Frames per row and size while collecting the plugin's pass times; the plugin reports

@@ -2,6 +2,7 @@
 
 #include "GpuFrameTimer.h"
 #include "HostFramebuffer.h"
+#include "InputFeed.h"
 #include "InputTexture.h"
 #include "RowInstance.h"
 
@@ -81,10 +82,10 @@ void FrameBenchmark::CollectStateChanges(const std::string& label,
         Warn(label + " left the host's GL state changed: " + change);
 }
 
-SizeMeasurement FrameBenchmark::Measure(FrameSize size, const headless::Image& picture,
+SizeMeasurement FrameBenchmark::Measure(FrameSize size, InputFrames& frames,
                                         const std::string& progressPrefix) {
     headless::HostFramebuffer target = headless::HostFramebuffer::Create(size.width, size.height);
-    headless::InputTexture input = headless::InputTexture::Create(picture);
+    InputFeed feed(frames);
     GpuFrameTimer timer = GpuFrameTimer::Create();
 
     SizeMeasurement measurement;
@@ -99,7 +100,7 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, const headless::Image& p
         const Clock::time_point start = Clock::now();
         RowInstance instance = RowInstance::Instantiate(*rows[row].library, definition, size);
         const Clock::time_point instantiated = Clock::now();
-        instance.ProcessWatchedFrame(input, target);
+        instance.ProcessWatchedFrame(feed.Show(0), target);
         glFinish();
         const Clock::time_point finished = Clock::now();
         measurement.rows[row].firstFrame = {MillisecondsBetween(start, instantiated),
@@ -112,13 +113,19 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, const headless::Image& p
     std::vector<RowInstance> instances;
     for (const RowBinding& binding : rows) {
         instances.push_back(RowInstance::Instantiate(*binding.library, *binding.row, size));
-        instances.back().ProcessWatchedFrame(input, target);
+        instances.back().ProcessWatchedFrame(feed.Show(0), target);
         CollectStateChanges(binding.row->label, instances.back().StateChanges());
     }
+    // The input frame each row's instance got last; every instance starts with frame 0.
+    std::vector<size_t> lastFrame(rows.size(), 0);
+    const auto timeNextFrame = [&](size_t row) {
+        const headless::InputTexture& input = feed.Show(++lastFrame[row]);
+        return TimeFrame(instances[row], input, target, timer);
+    };
     progress.Update(progressPrefix + "  warm-up");
     for (int frame = 0; frame < options.warmupFrames; ++frame)
-        for (RowInstance& instance : instances)
-            TimeFrame(instance, input, target, timer);
+        for (size_t row = 0; row < rows.size(); ++row)
+            timeNextFrame(row);
     CollectDebugErrors();
 
     std::vector<RowSamples> samples(rows.size());
@@ -136,7 +143,7 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, const headless::Image& p
             for (int frame = 0; frame < options.batch; ++frame) {
                 if (options.frames && samples[row].wall.size() >= size_t(*options.frames))
                     break;
-                const FrameTiming timing = TimeFrame(instances[row], input, target, timer);
+                const FrameTiming timing = timeNextFrame(row);
                 samples[row].wall.push_back(timing.wallMs);
                 if (timing.gpuMs)
                     samples[row].gpu.push_back(*timing.gpuMs);
@@ -163,7 +170,7 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, const headless::Image& p
         instance.Deinstantiate();
     CollectDebugErrors();
     timer.Release();
-    input.Release();
+    feed.Release();
     target.Release();
     return measurement;
 }

@@ -1,6 +1,7 @@
 // The measurement of every row at one frame size: the first-frame cost of a fresh instance per
 // row, then warm-up, then interleaved rounds (each row in turn, the starting row rotating) so
-// that the machine's drift hits every row alike.
+// that the machine's drift hits every row alike. Each row's instance gets the input frame of its
+// own frame count, uploaded outside the timed call.
 #pragma once
 
 #include "BenchOptions.h"
@@ -8,6 +9,7 @@
 #include "BenchRow.h"
 #include "GLContext.h"
 #include "Image.h"
+#include "InputFrames.h"
 #include "PluginLibrary.h"
 #include "ProgressLine.h"
 
@@ -27,10 +29,9 @@ public:
     FrameBenchmark(std::vector<RowBinding> rows, const BenchOptions& options,
                    headless::GLContext& context, toolsupport::ProgressLine& progress);
 
-    // picture is the input at exactly this size. Throws std::runtime_error when a plugin
+    // frames are the input at exactly this size. Throws std::runtime_error when a plugin
     // refuses an instance or a frame.
-    SizeMeasurement Measure(FrameSize size, const headless::Image& picture,
-                            const std::string& progressPrefix);
+    SizeMeasurement Measure(FrameSize size, InputFrames& frames, const std::string& progressPrefix);
 
     // GL errors and host state the plugins left changed, each said once.
     const std::vector<std::string>& Warnings() const { return warnings; }

@@ -17,13 +17,27 @@ InputPicture InputPicture::FromFile(const std::filesystem::path& path) {
     return picture;
 }
 
-headless::Image InputPicture::At(FrameSize size) const {
+InputPicture InputPicture::MovingFigure() {
+    InputPicture picture;
+    picture.moving = true;
+    return picture;
+}
+
+InputFrames InputPicture::At(FrameSize size) const {
+    if (moving)
+        return InputFrames::SlidingFigure(size);
     if (!path)
-        return toolsupport::MakeTestPattern(size.width, size.height);
-    return toolsupport::ResizedNearest(filePicture, size.width, size.height);
+        return InputFrames::Still(toolsupport::MakeTestPattern(size.width, size.height));
+    return InputFrames::Still(toolsupport::ResizedNearest(filePicture, size.width, size.height));
 }
 
 std::string InputPicture::Description() const {
+    if (moving)
+        return "moving: a keyed figure (textured oval over transparency) sliding across the frame "
+               "and back, " +
+               std::to_string(SlidePixelsPerFrame(640)) +
+               " px a frame at 640 wide and in proportion at other widths; frame n is the same "
+               "for every row";
     return path ? path->string() : "generated test pattern (colour gradients, alpha)";
 }
 

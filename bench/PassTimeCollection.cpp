@@ -2,7 +2,7 @@
 
 #include "ChildProcess.h"
 #include "HostFramebuffer.h"
-#include "InputTexture.h"
+#include "InputFeed.h"
 #include "NumberText.h"
 #include "RowInstance.h"
 
@@ -63,7 +63,8 @@ void RenderPassTimeBlocks(const BenchOptions& options, const LoadedRows& loaded,
         const FrameSize size = options.sizes[sizeIndex];
         headless::HostFramebuffer target =
             headless::HostFramebuffer::Create(size.width, size.height);
-        headless::InputTexture input = headless::InputTexture::Create(picture.At(size));
+        InputFrames frames = picture.At(size);
+        InputFeed feed(frames);
         for (size_t row = 0; row < bindings.size(); ++row) {
             if (bindings[row].row->kind != RowKind::Plugin)
                 continue;
@@ -72,13 +73,14 @@ void RenderPassTimeBlocks(const BenchOptions& options, const LoadedRows& loaded,
             RowInstance instance =
                 RowInstance::Instantiate(*bindings[row].library, *bindings[row].row, size);
             for (int frame = 0; frame < options.passTimeFrames; ++frame) {
+                const headless::InputTexture& input = feed.Show(static_cast<size_t>(frame));
                 RowInstance::PrepareFrame(target);
                 instance.ProcessFrame(input, target);
                 glFinish();
             }
             instance.Deinstantiate();
         }
-        input.Release();
+        feed.Release();
         target.Release();
     }
 }

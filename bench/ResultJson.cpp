@@ -67,7 +67,8 @@ Json MethodJson(const BenchReport& report) {
             {"min_frames", options.frames ? Json(nullptr) : Json(options.minFrames)},
             {"quick", options.quick},
             {"mesa_shader_cache_disable", report.shaderCacheDisable},
-            {"input", report.input}};
+            {"input", report.input},
+            {"input_moving", options.moving}};
 }
 
 Json RowsJson(const BenchReport& report) {

@@ -9,6 +9,7 @@
 #include "ParameterSetting.h"
 #include "PassTimeCollection.h"
 #include "ProgressLine.h"
+#include "RatioPlot.h"
 #include "RendererInfo.h"
 #include "ReportFile.h"
 #include "ResultJson.h"
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -38,18 +38,21 @@ void AddPassTimes(BenchReport& report, const PassTimeCollection& collection) {
             report.sizes[size].rows[row].passTimes = collection.times[row][size];
 }
 
-void WriteJsonFile(const BenchReport& report, const std::string& path) {
-    std::ofstream file(path);
-    file << ReportJson(report).dump(2) << '\n';
-    file.close();
-    if (!file)
-        throw std::runtime_error("cannot write the JSON report to " + path);
+// The first of the report files named on the command line that cannot be written.
+std::optional<std::string> ReportFilesProblem(const BenchOptions& options) {
+    if (options.jsonPath && *options.jsonPath != "-")
+        if (auto problem = toolsupport::ReportFileProblem("--json", *options.jsonPath))
+            return problem;
+    if (options.plotPath)
+        return toolsupport::ReportFileProblem("--plot", *options.plotPath);
+    return std::nullopt;
 }
 
 int Measure(headless::GLContext& context, const std::vector<std::string>& arguments,
             const BenchOptions& options) {
-    const InputPicture picture =
-        options.input ? InputPicture::FromFile(*options.input) : InputPicture::TestPattern();
+    const InputPicture picture = options.moving  ? InputPicture::MovingFigure()
+                                 : options.input ? InputPicture::FromFile(*options.input)
+                                                 : InputPicture::TestPattern();
     const LoadedRows loaded = LoadRows(options);
     if (options.collectPassTimes) {
         RenderPassTimeBlocks(options, loaded, picture);
@@ -72,7 +75,8 @@ int Measure(headless::GLContext& context, const std::vector<std::string>& argume
         const FrameSize size = options.sizes[index];
         const std::string prefix = "[" + std::to_string(index + 1) + "/" +
                                    std::to_string(options.sizes.size()) + "] " + Describe(size);
-        report.sizes.push_back(benchmark.Measure(size, picture.At(size), prefix));
+        InputFrames frames = picture.At(size);
+        report.sizes.push_back(benchmark.Measure(size, frames, prefix));
     }
     report.warnings = benchmark.Warnings();
     report.loadAverageAtEnd = CurrentLoadAverage();
@@ -89,7 +93,10 @@ int Measure(headless::GLContext& context, const std::vector<std::string>& argume
     if (jsonToStandardOutput)
         std::cout << ReportJson(report).dump(2) << '\n';
     else if (options.jsonPath)
-        WriteJsonFile(report, *options.jsonPath);
+        toolsupport::WriteReportFile("the JSON report", *options.jsonPath,
+                                     ReportJson(report).dump(2) + '\n');
+    if (options.plotPath)
+        toolsupport::WriteReportFile("the plot", *options.plotPath, RatioPlotSvg(report));
     return 0;
 }
 
@@ -125,10 +132,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // A full run takes minutes; a report that cannot be written should not wait for its end.
-    if (const std::optional<std::string> problem =
-            options.jsonPath && *options.jsonPath != "-"
-                ? toolsupport::ReportFileProblem("--json", *options.jsonPath)
-                : std::nullopt) {
+    if (const std::optional<std::string> problem = ReportFilesProblem(options)) {
         std::fprintf(stderr, "ffglbench: %s\n", problem->c_str());
         return 1;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Renders the pictures README shows, with the renderer and the player of an existing build (run
-# scripts/main.sh and scripts/setup.sh ffglplay first). Grain follows the plugin's clock, which
-# ffglrender runs on the host time, so every run gives the same pictures.
+# Renders the pictures README shows, with the renderer, the benchmark and the player of an existing
+# build (run scripts/main.sh and scripts/setup.sh ffglplay ffglbench first). Grain follows the
+# plugin's clock, which ffglrender runs on the host time, so every run gives the same pictures;
+# the benchmark's chart is the one that differs from run to run.
 #
 #   bash scripts/readme-pictures.sh            renders every picture into docs/images
 #   bash scripts/readme-pictures.sh --check    renders the still pictures into a scratch folder
@@ -90,6 +91,11 @@ ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.
 "${render[@]}" --frames 17 media/cockatoo-640x360.mp4 "$work/defaults_%03d.png"
 ffmpeg -v error -y -i "$work/defaults_009.png" -i "$work/defaults_013.png" \
     -i "$work/defaults_017.png" -filter_complex hstack=3 "$out/cockatoo-defaults.png"
+
+# The benchmark's chart of a short run with the moving input (a few minutes on llvmpipe): its
+# figures are this machine's at this moment, unlike the pictures above.
+build/bench/ffglbench --quick --cases standard --moving --sizes 160x90,320x180,640x360 \
+    --no-pass-times --plot "$out/ffglbench-ratios.svg" >/dev/null
 
 # The player with its panel open, on a virtual X display of its own (needs ffglplay built:
 # scripts/setup.sh ffglplay).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,46 @@ TEST(BenchOptionsTest, JsonTakesAPathOrStandardOutput) {
     EXPECT_FALSE(ParseBenchOptions({}).jsonPath.has_value());
 }
 
+TEST(BenchOptionsTest, InputMovingAndPlotAsGiven) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool moving;
+        std::optional<std::string> input;
+        std::optional<std::string> plot;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, std::nullopt, std::nullopt},
+        {{"--moving"}, true, std::nullopt, std::nullopt},
+        {{"--input", "a.png"}, false, "a.png", std::nullopt},
+        {{"--plot", "runs/ratio.svg", "--moving"}, true, std::nullopt, "runs/ratio.svg"},
+        {{"--plot=r.svg", "--plot", "s.svg"}, false, std::nullopt, "s.svg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const BenchOptions options = ParseBenchOptions(c.arguments);
+        EXPECT_EQ(options.moving, c.moving);
+        EXPECT_EQ(options.input ? std::optional<std::string>(options.input->string())
+                                : std::nullopt,
+                  c.input);
+        EXPECT_EQ(options.plotPath, c.plot);
+    }
+}
+
+TEST(BenchOptionsTest, MovingWithAFileSaysWhyItIsRefused) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--moving", "--input", "a.png"},
+          std::vector<std::string>{"--input=a.png", "--quick", "--moving"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        try {
+            ParseBenchOptions(arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find("--moving and --input"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 TEST(BenchOptionsTest, HelpAndVersionInBothForms) {
     EXPECT_TRUE(ParseBenchOptions({"-h"}).help);
     EXPECT_TRUE(ParseBenchOptions({"--version"}).version);
@@ -120,6 +161,9 @@ TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
         {"--case", "a:Lines=40", "--case", "a:Lines=50"},
         {"--cases", "all"},
         {"--cases", "standard", "--case", "motion:Lines=40"},
+        {"--moving=yes"},
+        {"--plot"},
+        {"--plot="},
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

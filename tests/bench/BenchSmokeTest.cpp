@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -93,6 +94,34 @@ TEST(BenchSmokeTest, QuickRunReportsEveryRowAtItsSizeInTableAndJson) {
     EXPECT_TRUE(report.at("machine").at("logical_cores").is_number());
 }
 
+// A new picture every frame, with a row that keys the figure by luma and throws debris off it; the
+// report says the input moved and the chart is written whole.
+TEST(BenchSmokeTest, MovingQuickRunSaysSoAndWritesThePlot) {
+    const std::string jsonPath = TempPath("report.json");
+    const std::string plotPath = TempPath("ratio.svg");
+    const ChildRun run =
+        RunBench({"--quick", "--moving", "--case",
+                  "luma-sparks:Scope=Person,Mask_Source=Luma Key,Material=Sparks,Debris=1",
+                  "--no-pass-times", "--json", jsonPath, "--plot", plotPath});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.output.find("input:    moving"), std::string::npos) << run.output;
+
+    const Json report = Json::parse(ReadFile(jsonPath));
+    EXPECT_EQ(report.at("method").at("input_moving"), true);
+    EXPECT_EQ(report.at("method").at("input").get<std::string>().rfind("moving", 0), 0u);
+    // The uploads between the plugin's calls leave no GL error and no changed state behind.
+    EXPECT_EQ(report.at("warnings"), Json::array()) << report.at("warnings");
+
+    const std::string plot = ReadFile(plotPath);
+    EXPECT_EQ(plot.rfind("<?xml", 0), 0u) << plot.substr(0, 100);
+    EXPECT_NE(plot.find("</svg>"), std::string::npos);
+    for (const char* label : {"defaults", "luma-sparks", "bare-engraving"})
+        EXPECT_NE(plot.find(std::string(">") + label + "</text>"), std::string::npos) << label;
+    // Nothing left beside it from writing it.
+    for (const auto& entry : std::filesystem::directory_iterator(::testing::TempDir()))
+        EXPECT_EQ(entry.path().string().find(plotPath + "."), std::string::npos) << entry.path();
+}
+
 // Every setting of the standard rows names a parameter and a value the shipped plugin has.
 TEST(BenchSmokeTest, StandardCasesAreRowsOfTheShippedPlugin) {
     const ChildRun run =
@@ -150,11 +179,15 @@ TEST(BenchSmokeTest, VersionIsKnown) {
 }
 
 // The run would take minutes before it found out; it must not start.
-TEST(BenchSmokeTest, JsonIntoAMissingFolderFailsBeforeTheRun) {
-    const ChildRun run = RunBench({"--quick", "--json", TempPath("missing") + "/report.json"});
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.errors.find("no such folder"), std::string::npos) << run.errors;
-    EXPECT_EQ(run.output, "");
+TEST(BenchSmokeTest, ReportIntoAMissingFolderFailsBeforeTheRun) {
+    for (const char* option : {"--json", "--plot"}) {
+        SCOPED_TRACE(option);
+        const ChildRun run = RunBench({"--quick", option, TempPath("missing") + "/report"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.errors.rfind(std::string("ffglbench: ") + option, 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find("no such folder"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "");
+    }
 }
 
 struct BadSetting {

@@ -7,7 +7,7 @@
 #include "fields/PhysicsPasses.h"
 #include "frame/FrameClocks.h"
 
-#include "ValueNoise.h"
+#include "KeyedFigure.h"
 
 #include <gtest/gtest.h>
 
@@ -430,14 +430,10 @@ TEST_P(TranslatedBodyGLTest, MovesAsOnePieceWithLagAndOvershoot) {
         const int moved = std::clamp(frame - StillFrames + 1, 0, MovingFrames);
         const double centreX = Width * 0.25 + pixelsPerFrame * moved;
         const TexelGrid body = TexelGrid::FromFunction(Width, Height, [&](double u, double v) {
-            const double dx = u * Width - centreX;
-            const double dy = v * Height - Height * 0.5;
-            const double edge =
-                (1.0 - std::hypot(dx / (Height * 0.22), dy / (Height * 0.38))) * Height * 0.22;
-            const float alpha = static_cast<float>(std::clamp(edge, 0.0, 1.0));
-            const float light =
-                static_cast<float>(0.15 + 0.7 * (0.6 * testsupport::ValueNoise(dx / 2, dy / 2) +
-                                                 0.4 * testsupport::ValueNoise(dx / 12, dy / 12)));
+            const headless::FigureSample figure =
+                headless::KeyedFigureAt(u * Width - centreX, (v - 0.5) * Height, Height, 2.0);
+            const auto alpha = static_cast<float>(figure.alpha);
+            const auto light = static_cast<float>(figure.grey);
             return Texel{light * alpha, light * alpha, light * alpha, alpha};
         });
         WriteTexelGrid(body, picture);

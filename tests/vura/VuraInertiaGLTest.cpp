@@ -1,16 +1,13 @@
 // The engraving riding a keyed figure that slides across the picture: with inertia the lines must
 // stay lines, moving with the body as one piece, at every speed from a slow drift to a fast swing.
-#include "ExpectedPixels.h"
+#include "KeyedFigure.h"
 #include "LineCoherence.h"
 #include "ShippedPluginGLTest.h"
-
-#include "ValueNoise.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <ostream>
 
@@ -21,24 +18,6 @@ using headless::Rgba8;
 
 constexpr uint32_t Width = 640;
 constexpr uint32_t Height = 360;
-
-// An upright oval figure keyed by alpha, its grey texture fixed to the body, over transparency.
-Image FigureAt(double centreX, double detail) {
-    const double centreY = Height * 0.5;
-    const double radiusX = Height * 0.22;
-    const double radiusY = Height * 0.38;
-    return testsupport::ImageOf(Width, Height, [&](uint32_t x, uint32_t y) {
-        const double dx = x + 0.5 - centreX;
-        const double dy = y + 0.5 - centreY;
-        const double edge = (1.0 - std::hypot(dx / radiusX, dy / radiusY)) * radiusX;
-        const double alpha = std::clamp(edge, 0.0, 1.0);
-        const double light =
-            0.15 + 0.7 * (0.6 * testsupport::ValueNoise(dx / detail, dy / detail) +
-                          0.4 * testsupport::ValueNoise(dx / (6 * detail), dy / (6 * detail)));
-        const uint8_t grey = testsupport::ToChannel(light);
-        return Rgba8{grey, grey, grey, testsupport::ToChannel(alpha)};
-    });
-}
 
 struct Slide {
     const char* texture;
@@ -69,7 +48,8 @@ TEST_P(VuraInertiaGLTest, LinesStayLinesWhileTheFigureSlidesAndStops) {
     constexpr int StoppedFrames = 10;
     for (int frame = 0; frame < StillFrames + MovingFrames + StoppedFrames; ++frame) {
         const int moved = std::clamp(frame - StillFrames + 1, 0, MovingFrames);
-        const Image picture = FigureAt(Width * 0.25 + slide.pixelsPerFrame * moved, slide.detail);
+        const Image picture = headless::MakeKeyedFigure(
+            Width, Height, Width * 0.25 + slide.pixelsPerFrame * moved, slide.detail);
         std::array<Image, 3> outputs;
         for (size_t i = 0; i < Inertias.size(); ++i)
             outputs[i] = Frame(*sessions[i], picture, frame / 60.0, Rgba8{0, 0, 0, 0});

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 namespace toolsupport {
 
@@ -20,6 +22,21 @@ std::optional<std::string> ReportFileProblem(const std::string& option, const st
         return option + " " + path + ": cannot write into " + folder.string() + ": " +
                std::strerror(errno);
     return std::nullopt;
+}
+
+void WriteReportFile(const std::string& what, const std::string& path, const std::string& text) {
+    // Beside the file, so that the rename stays within one file system.
+    const std::string temporary = path + ".part-" + std::to_string(getpid());
+    std::ofstream file(temporary, std::ios::binary);
+    file << text;
+    file.close();
+    std::error_code error;
+    if (file)
+        std::filesystem::rename(temporary, path, error);
+    if (!file || error) {
+        std::filesystem::remove(temporary, error);
+        throw std::runtime_error("cannot write " + what + " to " + path);
+    }
 }
 
 } // namespace toolsupport

@@ -11,4 +11,9 @@ namespace toolsupport {
 // missing or not writable; empty when it can.
 std::optional<std::string> ReportFileProblem(const std::string& option, const std::string& path);
 
+// Writes text to a file beside path, then renames it to path, so that a run cut short leaves
+// either the old file or the whole new one. Throws std::runtime_error naming what as the report
+// ("the JSON report") and path.
+void WriteReportFile(const std::string& what, const std::string& path, const std::string& text);
+
 } // namespace toolsupport

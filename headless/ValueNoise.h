@@ -1,10 +1,10 @@
-// Smooth value noise for test pictures with photo-like texture that is the same in every run.
+// Smooth value noise for generated pictures with photo-like texture that is the same in every run.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-namespace testsupport {
+namespace headless {
 
 inline double LatticeHash(int x, int y) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
@@ -27,4 +27,4 @@ inline double ValueNoise(double x, double y) {
     return bottom + (top - bottom) * sy;
 }
 
-} // namespace testsupport
+} // namespace headless
