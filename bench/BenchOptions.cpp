@@ -17,6 +17,7 @@ constexpr const char* DefaultSizes = "640x360,1280x720,1920x1080,3840x2160";
 constexpr const char* QuickSizes = "64x36";
 constexpr int QuickFrames = 5;
 constexpr int QuickWarmupFrames = 1;
+constexpr double QuickWarmupSeconds = 0.0;
 constexpr int QuickPassTimeFrames = 30;
 
 int ParseCount(const std::string& option, const std::string& text, int smallest) {
@@ -27,10 +28,11 @@ int ParseCount(const std::string& option, const std::string& text, int smallest)
     return *value;
 }
 
-double ParseSeconds(const std::string& option, const std::string& text) {
+double ParseSeconds(const std::string& option, const std::string& text, bool zeroAllowed) {
     const std::optional<double> value = toolsupport::ParseExact<double>(text);
-    if (!value || !std::isfinite(*value) || *value <= 0.0)
-        throw UsageError(option + " takes a positive number of seconds, not \"" + text + "\"");
+    if (!value || !std::isfinite(*value) || *value < 0.0 || (*value == 0.0 && !zeroAllowed))
+        throw UsageError(option + " takes a " + (zeroAllowed ? "" : "positive ") +
+                         "number of seconds, not \"" + text + "\"");
     return *value;
 }
 
@@ -51,6 +53,7 @@ struct GivenOptions {
     std::optional<std::string> sizes;
     std::optional<int> frames;
     std::optional<int> warmupFrames;
+    std::optional<double> warmupSeconds;
     std::optional<int> passTimeFrames;
 };
 
@@ -101,7 +104,7 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> texts;
     for (const char* name :
          {"--plugin", "--baselines", "--sizes", "--seconds", "--min-frames", "--frames", "--warmup",
-          "--batch", "--input", "--json", "--plot", "--pass-frames", "--cases"})
+          "--warmup-seconds", "--batch", "--input", "--json", "--plot", "--pass-frames", "--cases"})
         app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::vector<std::string> caseTexts;
     std::vector<std::string> unexpected;
@@ -134,13 +137,15 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     if (const std::string* value = given_("--sizes"))
         given.sizes = *value;
     if (const std::string* value = given_("--seconds"))
-        options.secondsPerSize = ParseSeconds("--seconds", *value);
+        options.secondsPerSize = ParseSeconds("--seconds", *value, false);
     if (const std::string* value = given_("--min-frames"))
         options.minFrames = ParseCount("--min-frames", *value, 1);
     if (const std::string* value = given_("--frames"))
         given.frames = ParseCount("--frames", *value, 1);
     if (const std::string* value = given_("--warmup"))
         given.warmupFrames = ParseCount("--warmup", *value, 0);
+    if (const std::string* value = given_("--warmup-seconds"))
+        given.warmupSeconds = ParseSeconds("--warmup-seconds", *value, true);
     if (const std::string* value = given_("--batch"))
         options.batch = ParseCount("--batch", *value, 1);
     if (const std::string* value = given_("--input"))
@@ -178,6 +183,8 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
         options.frames = QuickFrames;
     options.warmupFrames =
         given.warmupFrames.value_or(options.quick ? QuickWarmupFrames : options.warmupFrames);
+    options.warmupSeconds =
+        given.warmupSeconds.value_or(options.quick ? QuickWarmupSeconds : options.warmupSeconds);
     options.passTimeFrames =
         given.passTimeFrames.value_or(options.quick ? QuickPassTimeFrames : options.passTimeFrames);
     return options;
@@ -200,6 +207,9 @@ the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass
   --min-frames N          ... and every row has at least N frames (default 10)
   --frames N              exactly N measured frames per row and size instead of a time budget
   --warmup N              unmeasured frames per row and size after the first one (default 3)
+  --warmup-seconds S      ... and warm-up rounds go on until S seconds after the rows' first
+                          frames (default 2; 0 with --quick): a plugin may switch to cheaper
+                          programs once its settings have stood still for a while
   --batch N               frames per row in each interleaved round (default 1)
   -s, --set NAME=VALUE    adds the row "set": the plugin with these settings (repeatable; all
                           --set options make one row, the last one for a name wins), as

@@ -35,6 +35,9 @@ struct BenchOptions {
     // Set: exactly this many measured frames per row and size, whatever the time.
     std::optional<int> frames;
     int warmupFrames = 3;
+    // ... and warm-up rounds go on until this long after the rows' first frames: a plugin may
+    // settle on cheaper programs a while after its settings stop changing.
+    double warmupSeconds = 2.0;
     // Frames per row in each round of the interleaving.
     int batch = 1;
     // One extra row "set" with all of them.

@@ -110,6 +110,7 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, InputFrames& frames,
         CollectDebugErrors();
     }
 
+    const Clock::time_point warmupStart = Clock::now();
     std::vector<RowInstance> instances;
     for (const RowBinding& binding : rows) {
         instances.push_back(RowInstance::Instantiate(*binding.library, *binding.row, size));
@@ -123,7 +124,11 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, InputFrames& frames,
         return TimeFrame(instances[row], input, target, timer);
     };
     progress.Update(progressPrefix + "  warm-up");
-    for (int frame = 0; frame < options.warmupFrames; ++frame)
+    const auto warming = [&](int frame) {
+        return frame < options.warmupFrames ||
+               MillisecondsBetween(warmupStart, Clock::now()) < options.warmupSeconds * 1000.0;
+    };
+    for (int frame = 0; warming(frame); ++frame)
         for (size_t row = 0; row < rows.size(); ++row)
             timeNextFrame(row);
     CollectDebugErrors();

@@ -61,6 +61,7 @@ Json MethodJson(const BenchReport& report) {
     const BenchOptions& options = report.options;
     return {{"wall_time", "FF_PROCESS_OPENGL + glFinish"},
             {"warmup_frames", options.warmupFrames},
+            {"warmup_seconds", options.warmupSeconds},
             {"batch", options.batch},
             {"frames_per_row", options.frames ? Json(*options.frames) : Json(nullptr)},
             {"seconds_per_size", options.frames ? Json(nullptr) : Json(options.secondsPerSize)},

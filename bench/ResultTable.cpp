@@ -74,7 +74,8 @@ void WriteHeader(const BenchReport& report, std::ostream& out) {
         << options.batch << (options.batch == 1 ? " frame" : " frames")
         << " per row per round, starting row rotating); " << options.warmupFrames
         << (options.warmupFrames == 1 ? " warm-up frame" : " warm-up frames")
-        << " per row excluded; ";
+        << " per row excluded, and warm-up rounds for at least "
+        << Format("%.1f", options.warmupSeconds) << " s; ";
     if (options.frames)
         out << *options.frames << " measured frames per row and size\n";
     else

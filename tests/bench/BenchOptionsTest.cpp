@@ -62,12 +62,15 @@ TEST(BenchOptionsTest, QuickPresetsGiveWayToExplicitOptionsWhereverTheyStand) {
     ASSERT_TRUE(quick.frames.has_value());
     EXPECT_EQ(*quick.frames, 5);
     EXPECT_EQ(quick.warmupFrames, 1);
+    EXPECT_EQ(quick.warmupSeconds, 0.0);
 
-    const BenchOptions overridden =
-        ParseBenchOptions({"--sizes", "32x18", "--frames=9", "--quick", "--warmup", "0"});
+    const BenchOptions overridden = ParseBenchOptions(
+        {"--sizes", "32x18", "--frames=9", "--quick", "--warmup", "0", "--warmup-seconds=1.5"});
     EXPECT_EQ(overridden.sizes, (std::vector<FrameSize>{{32, 18}}));
     EXPECT_EQ(*overridden.frames, 9);
     EXPECT_EQ(overridden.warmupFrames, 0);
+    EXPECT_EQ(overridden.warmupSeconds, 1.5);
+    EXPECT_EQ(ParseBenchOptions({}).warmupSeconds, 2.0);
 }
 
 TEST(BenchOptionsTest, SettingsAndCasesAccumulate) {
@@ -155,6 +158,8 @@ TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
         {"--frames", "3.5"},
         {"--batch", "0"},
         {"--warmup", "-1"},
+        {"--warmup-seconds", "-0.5"},
+        {"--warmup-seconds", "inf"},
         {"--seconds", "0"},
         {"--seconds", "nan"},
         {"--seconds", "2s"},
