@@ -5,6 +5,7 @@
 #include "debris/DebrisShaderTexts.h"
 #include "passes/ScopedSamplers.h"
 
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -16,6 +17,10 @@ constexpr std::array<std::string_view, 4> StateSamplers = {"s0Tex", "s1Tex", "s2
 constexpr float TimeWrap = 4096.0f;
 
 } // namespace
+
+Debris::Debris()
+    : drawVariants(ProgramVariantMode(), std::string(shaders::pass_vertex),
+                   [](const DebrisShape& variant) { return DebrisDrawShader(variant); }) {}
 
 bool Debris::Ensure(int newWidth, int newHeight) {
     if (newWidth <= 0 || newHeight <= 0 || !BuildPrograms() || !layer.Acquire(newWidth, newHeight))
@@ -152,6 +157,9 @@ void Debris::Bin(const Frame& frame, float aspect) {
 }
 
 void Debris::Draw(const Frame& frame, float aspect) {
+    ffglex::GpuProgram* variant =
+        drawVariants.ForFrame(DebrisShape{frame.material.shape}, std::chrono::steady_clock::now());
+    ffglex::GpuProgram& draw = variant != nullptr ? *variant : this->draw;
     ffglex::ScopedProgramUse programUse(draw.ProgramId());
     ScopedSamplers samplers(draw);
     samplers.Bind({"fxTex", 0}, Layer().ColourTexture());
@@ -173,6 +181,7 @@ void Debris::Release() {
     simulation.Release();
     capture.Release();
     draw.Release();
+    drawVariants.Release();
     binning.Release();
     programsFailed = false;
     layer.Release();

@@ -10,7 +10,9 @@
 #include "GpuProgram.h"
 #include "OffscreenTarget.h"
 #include "debris/DebrisMaterials.h"
+#include "debris/DebrisShaderTexts.h"
 #include "passes/PassDraw.h"
+#include "passes/ProgramVariants.h"
 #include "targets/FieldTargets.h"
 #include "targets/RenderTargetPool.h"
 
@@ -25,6 +27,8 @@ public:
     static constexpr int PieceCount = 96;
     static constexpr int AtlasWidth = 384;
     static constexpr int AtlasHeight = 256;
+
+    Debris();
     // Pixels on a side of a tile, as debris_view.glsl has it.
     static constexpr int TileSize = 16;
 
@@ -71,6 +75,8 @@ private:
     ffglex::GpuProgram simulation;
     ffglex::GpuProgram capture;
     ffglex::GpuProgram draw;
+    // The draw with only the material's shape in it.
+    ProgramVariants<DebrisShape> drawVariants;
     ffglex::GpuProgram binning;
     bool programsFailed = false;
     PooledTargetSlot layer;

@@ -17,6 +17,7 @@
 #include "perf/PassTimer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -33,7 +34,7 @@ namespace fx {
 FramePipeline::FramePipeline(FXBase& effect, const EffectConfig& config,
                              const char (&pluginName)[16])
     : effect(effect), config(config),
-      effectVariants(EffectProgramVariants::ProcessMode(), effect.VertexSource(),
+      effectVariants(ProgramVariantMode(), effect.VertexSource(),
                      [&effect, &config](const EffectFeatureSet& features) {
                          return ffglqs::AssembleFragmentSource(
                              effect, AssembleEffectBody(config.effectSource, config.shaderSwitches,
@@ -285,8 +286,12 @@ void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTa
         glClearBufferfv(GL_COLOR, 0, transparent);
     }
 
-    ffglex::GpuProgram* variant = effectVariants.ForFrame(
-        featureReader.Read(frame.inertiaPrefilter), EffectProgramVariants::Clock::now());
+    // With nothing pinned a variant would be the full program again.
+    const EffectFeatureSet features = featureReader.Read(frame.inertiaPrefilter);
+    ffglex::GpuProgram* variant =
+        features == EffectFeatureSet{}
+            ? nullptr
+            : effectVariants.ForFrame(features, std::chrono::steady_clock::now());
     ffglex::GpuProgram& program = variant != nullptr ? *variant : effect.Program();
     ffglex::ScopedProgramUse programUse(program.ProgramId());
     if (variant != nullptr)

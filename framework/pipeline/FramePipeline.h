@@ -16,9 +16,9 @@
 #include "optional/StatePasses.h"
 #include "passes/PassDraw.h"
 #include "passes/PassPrograms.h"
+#include "passes/ProgramVariants.h"
 #include "perf/PerfMonitor.h"
 #include "pipeline/EffectConfig.h"
-#include "pipeline/EffectProgramVariants.h"
 #include "targets/FieldTargets.h"
 #include "targets/RenderTargetPool.h"
 #include "targets/TargetPair.h"
@@ -82,7 +82,8 @@ private:
     FrameSettingsReader settingsReader;
     EffectFeatureReader featureReader;
     PassPrograms passPrograms;
-    EffectProgramVariants effectVariants;
+    // The effect pass without the blocks this frame's settings switch off.
+    ProgramVariants<EffectFeatureSet> effectVariants;
     FieldTargets fieldTargets;
     // The stabilised input, and the reveal history at the same size.
     TargetPair stabTargets;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,17 +47,29 @@ Image Figure(double centreX) {
     });
 }
 
-// Slides right by 3 pixels a frame and back, so the body moves and pieces fly.
+// Slides right by 5 pixels a frame and back, so the body moves and pieces fly.
 double CentreAt(int frame) {
-    const int phase = frame % 40;
-    return 20.0 + 3.0 * (phase < 20 ? phase : 40 - phase);
+    const int phase = frame % 24;
+    return 20.0 + 5.0 * (phase < 12 ? phase : 24 - phase);
+}
+
+// Pixels drawn farther than two pixels from the figure: pieces in flight.
+size_t DrawnOutside(const Image& frame, double centreX) {
+    size_t drawn = 0;
+    for (uint32_t y = 0; y < Height; ++y)
+        for (uint32_t x = 0; x < Width; ++x)
+            if (std::hypot(x + 0.5 - centreX, y + 0.5 - 27.0) > 16.0 && frame.Pixel(x, y).a > 8)
+                ++drawn;
+    return drawn;
 }
 
 struct VariantCase {
     const char* name;
     std::vector<std::pair<std::string, float>> settings;
-    // What the log names the variant.
+    // What the log names the effect's variant.
     const char* variant;
+    // The debris draw's variant, for the materials.
+    int debrisShape = -1;
 };
 
 const std::vector<VariantCase> VariantCases = {
@@ -81,13 +94,25 @@ const std::vector<VariantCase> VariantCases = {
     {"HalfRenderScale",
      {{"Render_Scale", 3.0f}, {"Volume_3D", 0.5f}},
      "inertia taps, studio off, reveal off, volume on"},
-    {"FragmentPieces",
-     {{"Material", 2.0f}, {"Debris", 1.0f}, {"Scope", 1.0f}},
-     "inertia taps, studio off, reveal off, volume off"},
-    {"SparksPieces",
-     {{"Material", 11.0f}, {"Debris", 1.0f}, {"Scope", 1.0f}, {"Inertia", 0.0f}},
-     "inertia off, studio off, reveal off, volume off"},
 };
+
+// Every material with pieces in flight; the Material option's index and the shape its pieces
+// are drawn with.
+const std::vector<VariantCase> MaterialCases = [] {
+    const std::pair<const char*, int> materials[] = {
+        {"Fragment", 0}, {"Solid", 1}, {"LeafPaper", 2}, {"Water", 3},    {"Viscous", 3},
+        {"GasFire", 4},  {"Light", 5}, {"Sparks", 6},    {"SandDust", 7}, {"Digital", 8}};
+    std::vector<VariantCase> cases;
+    float index = 2.0f;
+    for (const auto& [name, shape] : materials) {
+        cases.push_back({name,
+                         {{"Material", index}, {"Debris", 1.0f}, {"Scope", 1.0f}},
+                         "inertia taps, studio off, reveal off, volume off",
+                         shape});
+        index += 1.0f;
+    }
+    return cases;
+}();
 
 // A copy of the shipped plugin loaded with FX_PROGRAM_VARIANTS as given: each copy reads it as it
 // is loaded.
@@ -163,7 +188,9 @@ protected:
 // One test for the whole table: the copies compile their programs once and share them among
 // the cases' instances.
 TEST_F(VuraProgramVariantsGLTest, EveryVariantDrawsWhatTheFullProgramDraws) {
-    for (const VariantCase& c : VariantCases) {
+    std::vector<VariantCase> cases = VariantCases;
+    cases.insert(cases.end(), MaterialCases.begin(), MaterialCases.end());
+    for (const VariantCase& c : cases) {
         SCOPED_TRACE(c.name);
         headless::PluginSession fullSession = Instance(*full, c);
         headless::PluginSession variantSession = Instance(*variants, c);
@@ -174,20 +201,30 @@ TEST_F(VuraProgramVariantsGLTest, EveryVariantDrawsWhatTheFullProgramDraws) {
         // The settings have now stood for the time a variant waits for; it is built in the next
         // frames.
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        for (const int last = number + 6; number < last; ++number) {
+        for (const int last = number + 4; number < last; ++number) {
             Frame(fullSession, number);
             Frame(variantSession, number);
         }
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find(std::string("program variant: ") + c.variant + "\n"), std::string::npos)
             << log;
-        // Frames drawn by the variant, with pieces in flight where there is debris.
-        for (const int last = number + 3; number < last; ++number) {
+        if (c.debrisShape >= 0) {
+            EXPECT_NE(
+                log.find("program variant: debris shape " + std::to_string(c.debrisShape) + "\n"),
+                std::string::npos)
+                << log;
+        }
+        size_t pieces = 0;
+        for (const int last = number + 2; number < last; ++number) {
             SCOPED_TRACE(number);
             const Image expected = Frame(fullSession, number);
+            const Image drawn = Frame(variantSession, number);
             // One step: without the blocks the compiler may order the same arithmetic differently.
-            EXPECT_TRUE(testsupport::ImagesMatch(Frame(variantSession, number), expected, {1, 0.05},
-                                                 c.name));
+            EXPECT_TRUE(testsupport::ImagesMatch(drawn, expected, {1, 0.05}, c.name));
+            pieces += DrawnOutside(drawn, CentreAt(number));
+        }
+        if (c.debrisShape >= 0) {
+            EXPECT_GT(pieces, 10u) << "no pieces in flight to compare";
         }
         End(fullSession);
         End(variantSession);
