@@ -1,11 +1,14 @@
 // The frames a user notices: the first one of a new instance, and the first one after a setting
 // switches on a pass that has not run yet (a debris material, a smaller render scale, motion).
 // Each is measured against a steady frame; work done on first use (a shader compiled, targets
-// made) shows as a multiple of it.
+// made) shows as a multiple of it. So does the slowest frame of the next second and a half: a
+// plugin that builds a cheaper program once its settings have stood still draws with it first
+// there, and a driver that translates programs at their first draw pays for it in that frame.
 #include "Checks.h"
 #include "SampleStatistics.h"
 #include "TestHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -15,6 +18,7 @@ namespace {
 constexpr uint32_t FrameWidth = 160;
 constexpr uint32_t FrameHeight = 90;
 constexpr uint32_t SteadyFrames = 15;
+constexpr auto SettleSpan = std::chrono::milliseconds(1500);
 
 // Parameters that switch passes on in effect frameworks, as hosts show their names.
 const char* const PassSwitches[] = {"Material", "Render Scale", "Motion Mode"};
@@ -101,14 +105,25 @@ void CheckFirstUse(CheckRun& run) {
             const std::string what = parameter->name + " = " + label;
             instance->SetValue(parameter->index, value, "setting " + what);
             const double firstUse = timer.Frame(what);
-            const double settled = timer.Steady(what, 5);
-            run.report.Detail(what + ": first frame " + Timing(firstUse, steady) + ", then " +
-                              Timing(settled, steady));
-            switches.push_back(
-                {{"setting", what}, {"firstFrameMs", firstUse}, {"steadyMs", settled}});
-            if (firstUse > worstTime) {
-                worstTime = firstUse;
-                worst = what;
+            std::vector<double> later;
+            const auto since = std::chrono::steady_clock::now();
+            while (later.size() < 5 || std::chrono::steady_clock::now() - since < SettleSpan)
+                later.push_back(timer.Frame(what));
+            const double slowestLater = *std::max_element(later.begin(), later.end());
+            const double settled =
+                toolsupport::Summarise(std::vector<double>(later.end() - 5, later.end()))->median;
+            run.report.Detail(what + ": first frame " + Timing(firstUse, steady) +
+                              ", slowest of the next " + std::to_string(later.size()) + " " +
+                              Timing(slowestLater, steady) + ", then " + Timing(settled, steady));
+            switches.push_back({{"setting", what},
+                                {"firstFrameMs", firstUse},
+                                {"slowestLaterMs", slowestLater},
+                                {"steadyMs", settled}});
+            for (const double frame : {firstUse, slowestLater}) {
+                if (frame > worstTime) {
+                    worstTime = frame;
+                    worst = what;
+                }
             }
             instance->SetValue(parameter->index, parameter->defaultValue,
                                "restoring " + parameter->name);
