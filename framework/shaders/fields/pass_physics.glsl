@@ -44,8 +44,39 @@ float signal(vec4 f) {
     return 0.75 * f.g + 0.25 * f.a;
 }
 
+// This frame's level-0 signal on the 9x9 texels around this one (the pass draws at the field's
+// size), which the taps of the level-0 flow window of reach 2 cover.
+float nowGrid[81];
+
+void fetchNowGrid() {
+    ivec2 last = textureSize(fieldTex, 0) - 1;
+    ivec2 centre = ivec2(gl_FragCoord.xy);
+    for (int y = -4; y <= 4; ++y)
+        for (int x = -4; x <= 4; ++x)
+            nowGrid[(y + 4) * 9 + x + 4] =
+                signal(texelFetch(fieldTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0));
+}
+
+float gridSignal(ivec2 t) {
+    return nowGrid[(t.y + 4) * 9 + t.x + 4];
+}
+
+// This frame's signal h half-texels from this texel. On level 0 the flow window's taps land on
+// texel centres and the midpoints between them, where filtering averages whole texels.
+float signalNowHalfTexels(ivec2 h) {
+    ivec2 texel = h >> 1;
+    ivec2 odd = h & 1;
+    return 0.25 * (gridSignal(texel) + gridSignal(texel + ivec2(odd.x, 0)) +
+                   gridSignal(texel + ivec2(0, odd.y)) + gridSignal(texel + odd));
+}
+
 float signalNow(vec2 q, float level) {
     return signal(level > 0.0 ? textureLod(fieldLevels, q, level) : texture(fieldTex, q));
+}
+
+// A flow tap's signal: at q on a mip level, or h half-texels from this texel on level 0.
+float signalNowTap(vec2 q, ivec2 h, float level) {
+    return level > 0.0 ? signalNow(q, level) : signalNowHalfTexels(h);
 }
 
 float signalBefore(vec2 q, float level) {
@@ -59,13 +90,18 @@ vec2 flowResidual(vec2 e, float level, int reach, vec2 guess, out float structur
     float scale = exp2(level);
     vec2 ex = vec2(e.x * scale, 0.0);
     vec2 ey = vec2(0.0, e.y * scale);
+    if (level == 0.0)
+        fetchNowGrid();
     for (int j = -reach; j <= reach; ++j) {
         for (int i = -reach; i <= reach; ++i) {
             vec2 q = uv + vec2(float(i), float(j)) * e * 1.5 * scale;
-            vec2 g = vec2((signalNow(q + ex, level) - signalNow(q - ex, level)) / (2.0 * e.x),
-                          (signalNow(q + ey, level) - signalNow(q - ey, level)) / (2.0 * e.y)) /
+            ivec2 h = 3 * ivec2(i, j);
+            vec2 g = vec2((signalNowTap(q + ex, h + ivec2(2, 0), level) -
+                           signalNowTap(q - ex, h - ivec2(2, 0), level)) / (2.0 * e.x),
+                          (signalNowTap(q + ey, h + ivec2(0, 2), level) -
+                           signalNowTap(q - ey, h - ivec2(0, 2), level)) / (2.0 * e.y)) /
                      scale;
-            float t = (signalNow(q, level) - signalBefore(q - guess * dt, level)) / dt;
+            float t = (signalNowTap(q, h, level) - signalBefore(q - guess * dt, level)) / dt;
             float w = exp(-float(i * i + j * j) * 0.25);
             sxx += g.x * g.x * w;
             sxy += g.x * g.y * w;
