@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -218,25 +219,50 @@ double BlurWeight(int tap, int reach, double variance) {
     return std::abs(tap) <= reach ? std::exp(-tap * tap / variance) / sum : 0.0;
 }
 
+// What a blur along one axis of `size` texels gives at `at` from a single lit texel at `lit`:
+// taps `spacing` texels apart, those beyond the edge reading the edge texel.
+double BlurOfLitTexel(int at, int lit, int size, int spacing, int reach, double variance) {
+    double sum = 0.0;
+    for (int i = -reach; i <= reach; ++i)
+        if (std::clamp(at + i * spacing, 0, size - 1) == lit)
+            sum += BlurWeight(i, reach, variance);
+    return sum;
+}
+
 // The small blur: taps one texel apart, sigma 2.
-double SmallBlur(int offset) {
-    return BlurWeight(offset, 4, 8.0);
+double SmallBlur(int at, int lit, int size) {
+    return BlurOfLitTexel(at, lit, size, 1, 4, 8.0);
 }
 
 // The large blur: taps three texels apart, sigma 4 taps; texels between the taps get nothing.
-double LargeBlur(int offset) {
-    return offset % 3 == 0 ? BlurWeight(offset / 3, 7, 32.0) : 0.0;
+double LargeBlur(int at, int lit, int size) {
+    return BlurOfLitTexel(at, lit, size, 3, 7, 32.0);
 }
 
-TEST_F(MaskFieldGLTest, BlursOfASingleLitTexelKeepMaskAndBrightness) {
+struct LitTexelCase {
+    const char* name;
+    int x;
+    int y;
+    // The horizontal result passes through a 16-bit target before the vertical pass: two
+    // roundings, each within half a step of the 16-bit float at the value's size.
+    double tolerance;
+};
+
+std::ostream& operator<<(std::ostream& out, const LitTexelCase& lit) {
+    return out << lit.name;
+}
+
+class BlurGLTest : public FieldPassGLTest, public ::testing::WithParamInterface<LitTexelCase> {};
+
+TEST_P(BlurGLTest, BlursOfASingleLitTexelKeepMaskAndBrightness) {
     constexpr int Size = 48;
-    constexpr int Lit = 24;
+    const LitTexelCase& lit = GetParam();
     ASSERT_EQ(fields.Ensure(Size, Size, false, false), fx::FieldTargets::Outcome::Remade);
     // g and b hold leftovers the blurs must not read; a is a ramp that must pass untouched.
     TexelGrid mask = TexelGrid::FromFunction(Size, Size, [](double u, double) {
         return Texel{0.0f, 0.7f, 0.7f, static_cast<float>(std::floor(u * Size) / 64.0)};
     });
-    mask.At(Lit, Lit)[0] = 1.0f;
+    mask.At(lit.x, lit.y)[0] = 1.0f;
     WriteTexelGrid(mask, fields.mask);
 
     fx::RunMaskBlur(Passes(), programs, fields);
@@ -246,16 +272,30 @@ TEST_F(MaskFieldGLTest, BlursOfASingleLitTexelKeepMaskAndBrightness) {
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
             Texel& texel = expected.At(x, y);
-            texel[1] = static_cast<float>(SmallBlur(x - Lit) * SmallBlur(y - Lit));
-            texel[2] = static_cast<float>(LargeBlur(x - Lit) * LargeBlur(y - Lit));
+            texel[1] = static_cast<float>(SmallBlur(x, lit.x, Size) * SmallBlur(y, lit.y, Size));
+            texel[2] = static_cast<float>(LargeBlur(x, lit.x, Size) * LargeBlur(y, lit.y, Size));
         }
     }
+    EXPECT_LE(LargestDifference(blurred, expected), lit.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lit, BlurGLTest,
+    ::testing::Values(
+        // Values below 0.25: within 6.1e-5 each.
+        LitTexelCase{"Inside", 24, 24, 1e-4},
+        // The taps beyond the edges read the edge texel, which gathers their weights: values up
+        // to 0.6, within 2.4e-4 each.
+        LitTexelCase{"Corner", 0, 0, 3e-4}, LitTexelCase{"FarCorner", 47, 47, 3e-4},
+        LitTexelCase{"OnTheRightEdge", 47, 20, 3e-4}),
+    [](const ::testing::TestParamInfo<LitTexelCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(BlurWeightTest, PeaksOfTheSmallAndTheLargeBlur) {
     // (1 / sum of exp(-i^2 / 8))^2 and (1 / sum of exp(-i^2 / 32))^2.
-    EXPECT_NEAR(expected.At(Lit, Lit)[1], 0.0417, 1e-4);
-    EXPECT_NEAR(expected.At(Lit, Lit)[2], 0.0113, 1e-4);
-    // The horizontal result passes through a 16-bit target before the vertical pass: two
-    // roundings of values below 0.25, each within 6.1e-5.
-    EXPECT_LE(LargestDifference(blurred, expected), 1e-4);
+    EXPECT_NEAR(SmallBlur(24, 24, 48) * SmallBlur(24, 24, 48), 0.0417, 1e-4);
+    EXPECT_NEAR(LargeBlur(24, 24, 48) * LargeBlur(24, 24, 48), 0.0113, 1e-4);
 }
 
 struct StabiliserStep {
