@@ -279,18 +279,18 @@ TEST_P(BlurGLTest, BlursOfASingleLitTexelKeepMaskAndBrightness) {
     EXPECT_LE(LargestDifference(blurred, expected), lit.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lit, BlurGLTest,
-    ::testing::Values(
-        // Values below 0.25: within 6.1e-5 each.
-        LitTexelCase{"Inside", 24, 24, 1e-4},
-        // The taps beyond the edges read the edge texel, which gathers their weights: values up
-        // to 0.6, within 2.4e-4 each.
-        LitTexelCase{"Corner", 0, 0, 3e-4}, LitTexelCase{"FarCorner", 47, 47, 3e-4},
-        LitTexelCase{"OnTheRightEdge", 47, 20, 3e-4}),
-    [](const ::testing::TestParamInfo<LitTexelCase>& info) {
-        return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Lit, BlurGLTest,
+                         ::testing::Values(
+                             // Values below 0.25: within 6.1e-5 each.
+                             LitTexelCase{"Inside", 24, 24, 1e-4},
+                             // The taps beyond the edges read the edge texel, which gathers their
+                             // weights: values up to 0.6, within 2.4e-4 each.
+                             LitTexelCase{"Corner", 0, 0, 3e-4},
+                             LitTexelCase{"FarCorner", 47, 47, 3e-4},
+                             LitTexelCase{"OnTheRightEdge", 47, 20, 3e-4}),
+                         [](const ::testing::TestParamInfo<LitTexelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BlurWeightTest, PeaksOfTheSmallAndTheLargeBlur) {
     // (1 / sum of exp(-i^2 / 8))^2 and (1 / sum of exp(-i^2 / 32))^2.
