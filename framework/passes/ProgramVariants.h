@@ -10,8 +10,9 @@
 // slider. At most Capacity variants are kept, the least recently used goes; the programs are
 // shared with other instances in the GL context like every program.
 //
-// FX_PROGRAM_VARIANTS, read when the library is loaded: "off" keeps the full programs, "log" also
-// writes a line to standard error whenever the program a pass draws with changes.
+// FX_PROGRAM_VARIANTS, read when the library is loaded: "on" builds variants, "log" also writes a
+// line to standard error whenever the program a pass draws with changes; anything else keeps the
+// full programs.
 //
 // Key needs == and a Describe(const Key&) found by argument-dependent lookup, for the log.
 #pragma once
