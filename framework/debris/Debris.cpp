@@ -159,21 +159,21 @@ void Debris::Bin(const Frame& frame, float aspect) {
 void Debris::Draw(const Frame& frame, float aspect) {
     ffglex::GpuProgram* variant =
         drawVariants.ForFrame(DebrisShape{frame.material.shape}, std::chrono::steady_clock::now());
-    ffglex::GpuProgram& draw = variant != nullptr ? *variant : this->draw;
-    ffglex::ScopedProgramUse programUse(draw.ProgramId());
-    ScopedSamplers samplers(draw);
+    ffglex::GpuProgram& program = variant != nullptr ? *variant : draw;
+    ffglex::ScopedProgramUse programUse(program.ProgramId());
+    ScopedSamplers samplers(program);
     samplers.Bind({"fxTex", 0}, Layer().ColourTexture());
     samplers.Bind({"atlasTex", 1}, atlas[current].ColourTexture());
     for (size_t i = 0; i < StateSamplers.size(); ++i)
         samplers.Bind({StateSamplers[i], static_cast<GLuint>(2 + i)},
                       state[i][current].ColourTexture());
     samplers.Bind({"binTex", 6}, bins.ColourTexture());
-    SetMaterialUniforms(draw, frame.material);
-    draw.SetUniform1f("aspect", aspect);
-    draw.SetUniform1f("ptime", time);
-    draw.SetUniform1f("lastDt", frame.step);
-    draw.SetUniform2f("viewOrigin", static_cast<float>(frame.hostViewport[0]),
-                      static_cast<float>(frame.hostViewport[1]));
+    SetMaterialUniforms(program, frame.material);
+    program.SetUniform1f("aspect", aspect);
+    program.SetUniform1f("ptime", time);
+    program.SetUniform1f("lastDt", frame.step);
+    program.SetUniform2f("viewOrigin", static_cast<float>(frame.hostViewport[0]),
+                         static_cast<float>(frame.hostViewport[1]));
     frame.passes.quad.Draw();
 }
 

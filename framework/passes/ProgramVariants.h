@@ -50,7 +50,7 @@ public:
         : mode(mode), vertexSource(std::move(vertexSource)), assemble(std::move(assemble)) {}
 
     // The variant to draw this frame with, or null for the full program. Starts at most one
-    // build at a time, and asks the driver once per frame whether it is done.
+    // build a frame, and asks the driver once per frame whether the current key's is done.
     ffglex::GpuProgram* ForFrame(const Key& key, Clock::time_point now) {
         ++frames;
         ffglex::GpuProgram* drawn = nullptr;
