@@ -7,16 +7,13 @@
 namespace fx {
 namespace {
 
-// Off unless asked for: every new variant costs the driver memory it does not give back when the
-// variant is deleted (llvmpipe: megabytes a build), which a long session of changing settings
-// would pile up.
 const VariantMode modeAtLoad = [] {
     const std::string value = EnvironmentText("FX_PROGRAM_VARIANTS");
-    if (value == "on")
-        return VariantMode::On;
+    if (value == "off")
+        return VariantMode::Off;
     if (value == "log")
         return VariantMode::Logged;
-    return VariantMode::Off;
+    return VariantMode::On;
 }();
 
 } // namespace

@@ -7,12 +7,15 @@
 //
 // A variant is only built, and only drawn, once the key has stayed the same for SettleTime:
 // drivers that translate a program at its first draw then pay that once, not on every step of a
-// slider. At most Capacity variants are kept, the least recently used goes; the programs are
-// shared with other instances in the GL context like every program.
+// slider. An instance builds at most Capacity variants a pass in its life and keeps them all: a
+// software driver keeps megabytes of every program it has built even after it is deleted, so
+// replacing variants would let a long session of changing settings grow the host's memory
+// without bound. Keys beyond the budget draw with the full program. The programs are shared with
+// other instances in the GL context like every program.
 //
-// FX_PROGRAM_VARIANTS, read when the library is loaded: "on" builds variants, "log" also writes a
-// line to standard error whenever the program a pass draws with changes; anything else keeps the
-// full programs.
+// FX_PROGRAM_VARIANTS, read when the library is loaded: "off" keeps the full programs, "log" writes
+// a line to standard error whenever the program a pass draws with changes; variants are built
+// otherwise.
 //
 // Key needs == and a Describe(const Key&) found by argument-dependent lookup, for the log.
 #pragma once
@@ -21,12 +24,10 @@
 
 #include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace fx {
 
@@ -52,7 +53,6 @@ public:
     // The variant to draw this frame with, or null for the full program. Starts at most one
     // build a frame, and asks the driver once per frame whether the current key's is done.
     ffglex::GpuProgram* ForFrame(const Key& key, Clock::time_point now) {
-        ++frames;
         ffglex::GpuProgram* drawn = nullptr;
         if (mode != VariantMode::Off && DriverCompilesInParallel())
             drawn = Settled(key, now);
@@ -69,11 +69,12 @@ public:
     }
 
 private:
+    enum class SlotState { Building, Ready, Failed };
+
     struct Slot {
         Key key{};
         ffglex::GpuProgram program;
-        uint64_t lastUse = 0;
-        bool building = false;
+        SlotState state = SlotState::Building;
     };
 
     ffglex::GpuProgram* Settled(const Key& key, Clock::time_point now) {
@@ -82,28 +83,32 @@ private:
             settlingSince = now;
             settlingKnown = true;
         }
-        if (now - settlingSince < SettleTime || Failed(key))
+        if (now - settlingSince < SettleTime)
             return nullptr;
         Slot* slot = Find(key);
-        if (slot == nullptr && (slot = Vacate()) != nullptr) {
+        if (slot == nullptr) {
+            if (slotCount == slots.size())
+                return nullptr;
+            slot = &slots[slotCount++];
             slot->key = key;
-            slot->building = true;
+            slot->state = SlotState::Building;
             slot->program.BeginBuild(vertexSource, assemble(key));
         }
-        if (slot == nullptr)
-            return nullptr;
-        if (slot->building) {
-            const ffglex::BuildProgress progress = slot->program.PollBuild();
-            slot->building = progress == ffglex::BuildProgress::Pending;
-            if (progress == ffglex::BuildProgress::Failed) {
-                Drop(*slot);
+        if (slot->state == SlotState::Building) {
+            switch (slot->program.PollBuild()) {
+            case ffglex::BuildProgress::Pending:
                 return nullptr;
+            case ffglex::BuildProgress::Failed:
+                // Kept as a spent slot, so that the key is never tried again.
+                slot->state = SlotState::Failed;
+                slot->program.Release();
+                break;
+            case ffglex::BuildProgress::Ready:
+                slot->state = SlotState::Ready;
+                break;
             }
-            if (slot->building)
-                return nullptr;
         }
-        slot->lastUse = frames;
-        return &slot->program;
+        return slot->state == SlotState::Ready ? &slot->program : nullptr;
     }
 
     Slot* Find(const Key& key) {
@@ -112,37 +117,6 @@ private:
                 return &slots[index];
         }
         return nullptr;
-    }
-
-    bool Failed(const Key& key) const {
-        for (const Key& failedKey : failed) {
-            if (failedKey == key)
-                return true;
-        }
-        return false;
-    }
-
-    // A free slot, or the least recently used one emptied; null while every slot is building.
-    Slot* Vacate() {
-        if (slotCount < slots.size())
-            return &slots[slotCount++];
-        Slot* oldest = nullptr;
-        for (Slot& slot : slots) {
-            if (!slot.building && (oldest == nullptr || slot.lastUse < oldest->lastUse))
-                oldest = &slot;
-        }
-        if (oldest != nullptr)
-            oldest->program.Release();
-        return oldest;
-    }
-
-    // A variant that failed is never tried again.
-    void Drop(Slot& slot) {
-        failed.push_back(slot.key);
-        slot.program.Release();
-        Slot& last = slots[--slotCount];
-        if (&slot != &last)
-            slot = std::move(last);
     }
 
     void Note(const ffglex::GpuProgram* drawn, const Key& key) {
@@ -162,11 +136,9 @@ private:
     AssembleFragment assemble;
     std::array<Slot, Capacity> slots;
     size_t slotCount = 0;
-    std::vector<Key> failed;
     Key settling{};
     Clock::time_point settlingSince;
     bool settlingKnown = false;
-    uint64_t frames = 0;
     const ffglex::GpuProgram* lastDrawn = nullptr;
 };
 

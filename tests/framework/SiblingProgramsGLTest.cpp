@@ -60,11 +60,7 @@ TEST_F(SiblingProgramsGLTest, SwitchedOnPassWithoutItsFunctionFailsToInitialise)
         EXPECT_TRUE(
             headless::DescribeDifferences(before, headless::GLStateSnapshot::Capture()).empty());
         effect.ReleaseGL();
-        // The driver reports the compiler's errors too; nothing else may go wrong.
-        for (const headless::DebugMessage& message : DebugMessages().Errors())
-            EXPECT_EQ(message.source, static_cast<GLenum>(GL_DEBUG_SOURCE_SHADER_COMPILER))
-                << headless::Describe(message);
-        DebugMessages().Clear();
+        AcceptShaderCompilerMessages();
     }
 }
 

@@ -32,4 +32,11 @@ void GLTest::TearDown() {
         ADD_FAILURE() << "GL debug message: " << headless::Describe(message);
 }
 
+void GLTest::AcceptShaderCompilerMessages() {
+    for (const headless::DebugMessage& message : DebugMessages().Errors())
+        EXPECT_EQ(message.source, static_cast<GLenum>(GL_DEBUG_SOURCE_SHADER_COMPILER))
+            << headless::Describe(message);
+    DebugMessages().Clear();
+}
+
 } // namespace testsupport

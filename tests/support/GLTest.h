@@ -16,6 +16,9 @@ protected:
 
     headless::GLContext& Context() { return *context; }
     headless::DebugMessageLog& DebugMessages() { return context->DebugMessages(); }
+    // A compile failure is reported by the driver's shader compiler as an error message; that is
+    // expected of a broken shader. Anything else (an API error) still fails the test.
+    void AcceptShaderCompilerMessages();
 
 private:
     headless::GLContext* context = nullptr;

@@ -4,13 +4,6 @@
 
 namespace toolkittest {
 
-void ToolkitGLTest::AcceptShaderCompilerMessages() {
-    for (const headless::DebugMessage& message : DebugMessages().Errors())
-        EXPECT_EQ(message.source, static_cast<GLenum>(GL_DEBUG_SOURCE_SHADER_COMPILER))
-            << headless::Describe(message);
-    DebugMessages().Clear();
-}
-
 headless::Image ToolkitGLTest::ReadTarget(const ffglex::OffscreenTarget& target) {
     headless::Image image(static_cast<uint32_t>(target.Width()),
                           static_cast<uint32_t>(target.Height()));

@@ -20,10 +20,6 @@ using testsupport::ToChannel;
 
 class ToolkitGLTest : public testsupport::StateKeepingGLTest {
 protected:
-    // A compile failure is reported by the driver's shader compiler as an error message; that is
-    // expected of a broken shader. Anything else (an API error) still fails the test.
-    void AcceptShaderCompilerMessages();
-
     static headless::Image ReadTarget(const ffglex::OffscreenTarget& target);
     // Draws quad with program over the whole target, after setUniforms, and reads the target.
     static headless::Image
