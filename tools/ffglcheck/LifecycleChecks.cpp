@@ -234,39 +234,56 @@ void CheckSoak(CheckRun& run) {
         }
         instance->SetValue(parameter->index, parameter->defaultValue);
     }
+    // The soak's changes, drawn up front: they are played twice, and only the second time is
+    // measured. What a plugin keeps of the first time, such as a bounded cache of programs built
+    // for the settings it met, is then no finding, while anything made and lost on every change
+    // or frame shows again.
+    struct Change {
+        const toolsupport::ParameterInfo* parameter;
+        float value;
+    };
+    std::vector<Change> changes;
+    if (!adjustable.empty())
+        for (uint32_t frame = 0; frame < frames; frame += 20) {
+            const toolsupport::ParameterInfo& parameter =
+                *adjustable[run.Pick(0, adjustable.size() - 1)];
+            changes.push_back({&parameter, RandomValue(run, parameter)});
+        }
+    const auto playChanges = [&](const std::string& round) {
+        // What differs from the defaults, so that a finding names the settings to repeat it with.
+        Settings changed;
+        for (uint32_t frame = 0; frame < frames; ++frame) {
+            if (frame % 20 == 0 && frame / 20 < changes.size()) {
+                const Change& change = changes[frame / 20];
+                instance->SetValue(change.parameter->index, change.value,
+                                   "changing " + change.parameter->name);
+                const auto same = [&change](const Setting& setting) {
+                    return setting.index == change.parameter->index;
+                };
+                changed.erase(std::remove_if(changed.begin(), changed.end(), same), changed.end());
+                changed.push_back({change.parameter->index, change.value});
+            }
+            seconds += 1.0 / 60.0;
+            instance->SetTime(seconds);
+            if (instance->Frame(&input, target) != FF_SUCCESS)
+                run.report.Fail("a frame failed");
+            else if (frame % 97 == 0)
+                host.AuditFrame(target, round + " frame " + std::to_string(frame) + " under " +
+                                            DescribeSettings(changed, parameters));
+        }
+        for (const toolsupport::ParameterInfo* parameter : adjustable)
+            instance->SetValue(parameter->index, parameter->defaultValue);
+        warmFrames(30);
+    };
     warmFrames(30);
+    playChanges("rehearsal");
     host.AuditFrame(target, "a warm-up frame");
     const double startMedian = MedianFrame(*instance, input, target, run.report, window);
     const GLObjectCensus startCensus = GLObjectCensus::Take();
     const MemorySample startMemory = SampleMemory();
 
-    // What differs from the defaults, so that a finding names the settings to repeat it with.
-    Settings changed;
-    for (uint32_t frame = 0; frame < frames; ++frame) {
-        if (frame % 20 == 0 && !adjustable.empty()) {
-            const toolsupport::ParameterInfo& parameter =
-                *adjustable[run.Pick(0, adjustable.size() - 1)];
-            const float value = RandomValue(run, parameter);
-            instance->SetValue(parameter.index, value, "changing " + parameter.name);
-            const auto same = [&parameter](const Setting& setting) {
-                return setting.index == parameter.index;
-            };
-            changed.erase(std::remove_if(changed.begin(), changed.end(), same), changed.end());
-            changed.push_back({parameter.index, value});
-        }
-        seconds += 1.0 / 60.0;
-        instance->SetTime(seconds);
-        if (instance->Frame(&input, target) != FF_SUCCESS)
-            run.report.Fail("a frame failed");
-        else if (frame % 97 == 0)
-            host.AuditFrame(target, "soak frame " + std::to_string(frame) + " under " +
-                                        DescribeSettings(changed, parameters));
-    }
-    // The end is measured with the settings of the start.
-    for (const toolsupport::ParameterInfo* parameter : adjustable)
-        instance->SetValue(parameter->index, parameter->defaultValue);
-    for (uint32_t frame = 0; frame < 30; ++frame)
-        instance->Frame(&input, target);
+    // Each round ends on the defaults, so the end is measured with the settings of the start.
+    playChanges("soak");
     const double endMedian = MedianFrame(*instance, input, target, run.report, window);
     const GLObjectCensus endCensus = GLObjectCensus::Take();
     const MemoryGrowth growth = Growth(startMemory, SampleMemory());
