@@ -16,10 +16,17 @@ namespace {
 constexpr std::array<std::string_view, 4> StateSamplers = {"s0Tex", "s1Tex", "s2Tex", "s3Tex"};
 constexpr float TimeWrap = 4096.0f;
 
+void SetViewUniforms(ffglex::GpuProgram& program, const std::array<GLint, 4>& hostViewport) {
+    program.SetUniform2f("viewOrigin", static_cast<float>(hostViewport[0]),
+                         static_cast<float>(hostViewport[1]));
+    program.SetUniform2f("viewSize", static_cast<float>(hostViewport[2]),
+                         static_cast<float>(hostViewport[3]));
+}
+
 } // namespace
 
 Debris::Debris()
-    : drawVariants(ProgramVariantMode(), std::string(shaders::pass_vertex),
+    : drawVariants(ProgramVariantMode(), std::string(shaders::debris_tiles),
                    [](const DebrisShape& variant) { return DebrisDrawShader(variant); }) {}
 
 bool Debris::Ensure(int newWidth, int newHeight) {
@@ -34,19 +41,17 @@ bool Debris::Ensure(int newWidth, int newHeight) {
 
 bool Debris::BuildPrograms() {
     if (simulation.ProgramId() != 0 && capture.ProgramId() != 0 && draw.ProgramId() != 0 &&
-        binning.ProgramId() != 0)
+        binning.ProgramId() != 0 && base.ProgramId() != 0 && tileGrid.IsCreated())
         return true;
     if (programsFailed)
         return false;
     if (simulation.Build(shaders::pass_vertex, shaders::debris_simulation) &&
-        draw.Build(shaders::pass_vertex, DebrisDrawShader()) &&
+        draw.Build(shaders::debris_tiles, DebrisDrawShader()) &&
         binning.Build(shaders::pass_vertex, DebrisBinsShader()) &&
-        capture.Build(shaders::pass_vertex, shaders::debris_capture))
+        base.Build(shaders::pass_vertex, DebrisBaseShader()) &&
+        capture.Build(shaders::pass_vertex, shaders::debris_capture) && tileGrid.Create())
         return true;
-    simulation.Release();
-    draw.Release();
-    binning.Release();
-    capture.Release();
+    ReleasePrograms();
     programsFailed = true;
     return false;
 }
@@ -85,12 +90,15 @@ void Debris::Run(const Frame& frame) {
     Simulate(frame, aspect, seed);
     Capture(frame, aspect);
     current = 1 - current;
-    // Without tiles the draw reads no piece: the effect still reaches the host.
-    if (EnsureBins(frame.hostViewport))
+    const bool tiled = EnsureBins(frame.hostViewport);
+    if (tiled)
         Bin(frame, aspect);
     glViewport(frame.hostViewport[0], frame.hostViewport[1], frame.hostViewport[2],
                frame.hostViewport[3]);
-    Draw(frame, aspect);
+    DrawBase(frame);
+    // Without tiles no piece is drawn: the effect still reaches the host.
+    if (tiled)
+        DrawTiles(frame, aspect);
 }
 
 void Debris::Simulate(const Frame& frame, float aspect, float seed) {
@@ -156,7 +164,15 @@ void Debris::Bin(const Frame& frame, float aspect) {
              });
 }
 
-void Debris::Draw(const Frame& frame, float aspect) {
+void Debris::DrawBase(const Frame& frame) {
+    ffglex::ScopedProgramUse programUse(base.ProgramId());
+    ScopedSamplers samplers(base);
+    samplers.Bind({"fxTex", 0}, Layer().ColourTexture());
+    SetViewUniforms(base, frame.hostViewport);
+    frame.passes.quad.Draw();
+}
+
+void Debris::DrawTiles(const Frame& frame, float aspect) {
     ffglex::GpuProgram* variant =
         drawVariants.ForFrame(DebrisShape{frame.material.shape}, std::chrono::steady_clock::now());
     ffglex::GpuProgram& program = variant != nullptr ? *variant : draw;
@@ -172,17 +188,24 @@ void Debris::Draw(const Frame& frame, float aspect) {
     program.SetUniform1f("aspect", aspect);
     program.SetUniform1f("ptime", time);
     program.SetUniform1f("lastDt", frame.step);
-    program.SetUniform2f("viewOrigin", static_cast<float>(frame.hostViewport[0]),
-                         static_cast<float>(frame.hostViewport[1]));
-    frame.passes.quad.Draw();
+    program.SetUniform1i("tilePixels", TileSize);
+    SetViewUniforms(program, frame.hostViewport);
+    ffglex::ScopedVertexArrayUse arrayUse(tileGrid.Get());
+    glDrawArrays(GL_TRIANGLES, 0, 6 * bins.Width() * bins.Height());
 }
 
-void Debris::Release() {
+void Debris::ReleasePrograms() {
     simulation.Release();
     capture.Release();
     draw.Release();
-    drawVariants.Release();
     binning.Release();
+    base.Release();
+    tileGrid.Release();
+}
+
+void Debris::Release() {
+    ReleasePrograms();
+    drawVariants.Release();
     programsFailed = false;
     layer.Release();
     ReleaseState();

@@ -1,12 +1,14 @@
 // Pieces broken off the effect: 96 of them, simulated on the GPU in four one-row float state
 // textures, each carrying a 32 x 32 picture of the effect cut out where it was born (the atlas),
 // and drawn with the effect into the host's framebuffer. Before the draw the pieces are binned
-// into tiles of the host's viewport, so that each pixel visits only the pieces that can reach it.
+// into tiles of the host's viewport, so that each pixel visits only the pieces that can reach it;
+// the effect alone is drawn everywhere first, and the draw runs only on the tiles with pieces.
 // Everything is made on the first frame with debris and kept until GL is released (the tiles are
 // remade when the host's viewport changes size), so pieces in flight survive a change of size and
 // pause while debris is off.
 #pragma once
 
+#include "GLName.h"
 #include "GpuProgram.h"
 #include "OffscreenTarget.h"
 #include "debris/DebrisMaterials.h"
@@ -62,6 +64,7 @@ private:
     using Pair = std::array<ffglex::OffscreenTarget, 2>;
 
     bool BuildPrograms();
+    void ReleasePrograms();
     // All ten state and atlas targets, or none.
     bool CreateState();
     void ReleaseState();
@@ -70,7 +73,10 @@ private:
     // False when the tiles of the host's viewport could not be made.
     bool EnsureBins(const std::array<GLint, 4>& hostViewport);
     void Bin(const Frame& frame, float aspect);
-    void Draw(const Frame& frame, float aspect);
+    // The effect alone over the whole viewport, as the draw writes it where no piece shows.
+    void DrawBase(const Frame& frame);
+    // The draw on the tiles that pieces reach.
+    void DrawTiles(const Frame& frame, float aspect);
 
     ffglex::GpuProgram simulation;
     ffglex::GpuProgram capture;
@@ -78,6 +84,9 @@ private:
     // The draw with only the material's shape in it.
     ProgramVariants<DebrisShape> drawVariants;
     ffglex::GpuProgram binning;
+    ffglex::GpuProgram base;
+    // Bound while the tiles are drawn: their quads come from gl_VertexID, not from a buffer.
+    ffglex::GLVertexArray tileGrid;
     bool programsFailed = false;
     PooledTargetSlot layer;
     // S0 .. S3, then the atlas; current holds the newest of each pair.

@@ -11,7 +11,13 @@ std::string Describe(DebrisShape variant) {
 }
 
 std::string DebrisDrawShader() {
-    return std::string(shaders::debris_view) + std::string(shaders::debris_draw);
+    return std::string(shaders::debris_view) + std::string(shaders::debris_output) +
+           std::string(shaders::debris_draw);
+}
+
+std::string DebrisBaseShader() {
+    return std::string(shaders::debris_view) + std::string(shaders::debris_output) +
+           std::string(shaders::debris_base);
 }
 
 std::string DebrisDrawShader(DebrisShape variant) {

@@ -1,5 +1,6 @@
-// The fragment texts of the debris draw and of the binning of pieces into screen tiles: each
-// follows the piece view they share, so that both agree on where a piece can show.
+// The fragment texts of the debris draw, its base and the binning of pieces into screen tiles: each
+// follows the piece view they share, so that the draw and the bins agree on where a piece can
+// show, and the draw and its base on the colour where none does.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ std::string Describe(DebrisShape variant);
 std::string DebrisDrawShader();
 // The draw with mShape pinned to the variant's shape.
 std::string DebrisDrawShader(DebrisShape variant);
+// The draw's picture where no piece shows, over the whole viewport before the draw's tiles.
+std::string DebrisBaseShader();
 std::string DebrisBinsShader();
 
 } // namespace fx

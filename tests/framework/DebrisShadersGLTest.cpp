@@ -77,16 +77,20 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         ASSERT_TRUE(simulation.Build(fx::shaders::pass_vertex, fx::shaders::debris_simulation));
-        ASSERT_TRUE(draw.Build(fx::shaders::pass_vertex, fx::DebrisDrawShader()));
+        ASSERT_TRUE(draw.Build(fx::shaders::debris_tiles, fx::DebrisDrawShader()));
+        ASSERT_TRUE(base.Build(fx::shaders::pass_vertex, fx::DebrisBaseShader()));
         ASSERT_TRUE(binning.Build(fx::shaders::pass_vertex, fx::DebrisBinsShader()));
         ASSERT_TRUE(quad.Initialise(false));
+        ASSERT_TRUE(tileGrid.Create());
     }
 
     void TearDown() override {
         simulation.Release();
         draw.Release();
+        base.Release();
         binning.Release();
         quad.Release();
+        tileGrid.Release();
         GLTest::TearDown();
     }
 
@@ -232,9 +236,23 @@ protected:
                          program.SetUniform1f("extraReach", extraReach);
                      });
         {
-            // As the debris draws into the host's framebuffer: only the viewport moves.
+            // As the debris draws into the host's framebuffer: only the viewport moves. The effect
+            // alone everywhere, then the draw on the tiles that pieces reach.
             ffglex::ScopedFramebufferUse use(output.Framebuffer(), context.host);
             glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            const auto setView = [&](ffglex::GpuProgram& program) {
+                program.SetUniform2f("viewOrigin", static_cast<float>(viewport[0]),
+                                     static_cast<float>(viewport[1]));
+                program.SetUniform2f("viewSize", static_cast<float>(viewport[2]),
+                                     static_cast<float>(viewport[3]));
+            };
+            {
+                ffglex::ScopedProgramUse programUse(base.ProgramId());
+                fx::ScopedSamplers samplers(base);
+                samplers.Bind({"fxTex", 0}, effect.ColourTexture());
+                setView(base);
+                quad.Draw();
+            }
             ffglex::ScopedProgramUse programUse(draw.ProgramId());
             fx::ScopedSamplers samplers(draw);
             samplers.Bind({"fxTex", 0}, effect.ColourTexture());
@@ -245,9 +263,10 @@ protected:
             samplers.Bind({"binTex", 6}, bins.ColourTexture());
             setCommon(draw);
             draw.SetUniform1f("ptime", scene.time);
-            draw.SetUniform2f("viewOrigin", static_cast<float>(viewport[0]),
-                              static_cast<float>(viewport[1]));
-            quad.Draw();
+            draw.SetUniform1i("tilePixels", tile);
+            setView(draw);
+            ffglex::ScopedVertexArrayUse arrayUse(tileGrid.Get());
+            glDrawArrays(GL_TRIANGLES, 0, 6 * bins.Width() * bins.Height());
         }
         glViewport(previousViewport[0], previousViewport[1], previousViewport[2],
                    previousViewport[3]);
@@ -275,8 +294,10 @@ protected:
 
     ffglex::GpuProgram simulation;
     ffglex::GpuProgram draw;
+    ffglex::GpuProgram base;
     ffglex::GpuProgram binning;
     ffglex::ScreenQuad quad;
+    ffglex::GLVertexArray tileGrid;
 };
 
 // A living piece in the open air: no turbulence, no collision, its size at the material's middle

@@ -1,7 +1,7 @@
-// Follows debris_view.glsl. The frame's final picture with debris: the effect (stretched from its
-// render size to the host's viewport) and the 96 pieces, each shaped by its material, lit like an
-// object in the room and sorted in front of or behind the effect by its depth. Light and fire glow.
-in vec2 uv;
+// Follows debris_output.glsl. The frame's final picture with debris: the effect (stretched from its
+// render size to the host's viewport) and the pieces of the fragment's tile, each shaped by its
+// material, lit like an object in the room and sorted in front of or behind the effect by its
+// depth. Light and fire glow.
 out vec4 fragColor;
 
 uniform sampler2D fxTex;
@@ -12,8 +12,6 @@ uniform sampler2D s2Tex;
 uniform sampler2D s3Tex;
 // The pieces of each tile, from debris_bins.glsl.
 uniform usampler2D binTex;
-// The host viewport's lower left corner in window pixels.
-uniform vec2 viewOrigin;
 uniform float ptime;
 uniform float mLife;
 uniform float mTwinkle;
@@ -45,6 +43,7 @@ float specular(vec3 n, float exponent) {
 }
 
 void main() {
+    vec2 uv = viewUv();
     vec4 effect = texture(fxTex, uv);
     vec2 P = vec2(uv.x * aspect, uv.y);
     vec4 front = vec4(0.0);
@@ -290,10 +289,5 @@ void main() {
     // The effect over the pieces behind it, the pieces in front over both.
     vec4 result = effect + behind * (1.0 - effect.a);
     vec4 inFrontOf = front + gF * (1.0 - front.a);
-    vec4 o = inFrontOf + result * (1.0 - inFrontOf.a);
-    // Always a valid premultiplied colour, whatever came in.
-    if (any(isnan(o)) || any(isinf(o)))
-        o = vec4(0.0);
-    o.a = clamp(o.a, 0.0, 1.0);
-    fragColor = vec4(clamp(o.rgb, vec3(0.0), vec3(o.a)), o.a);
+    fragColor = validPremultiplied(inFrontOf + result * (1.0 - inFrontOf.a));
 }
