@@ -6,18 +6,26 @@
 
 namespace fx {
 
+namespace {
+
+// The draw and its base write the same colour where no piece shows from the same definitions.
+std::string AfterOutput(std::string_view body) {
+    return std::string(shaders::debris_view) + std::string(shaders::debris_output) +
+           std::string(body);
+}
+
+} // namespace
+
 std::string Describe(DebrisShape variant) {
     return "debris shape " + std::to_string(variant.shape);
 }
 
 std::string DebrisDrawShader() {
-    return std::string(shaders::debris_view) + std::string(shaders::debris_output) +
-           std::string(shaders::debris_draw);
+    return AfterOutput(shaders::debris_draw);
 }
 
 std::string DebrisBaseShader() {
-    return std::string(shaders::debris_view) + std::string(shaders::debris_output) +
-           std::string(shaders::debris_base);
+    return AfterOutput(shaders::debris_base);
 }
 
 std::string DebrisDrawShader(DebrisShape variant) {
