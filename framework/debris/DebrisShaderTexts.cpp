@@ -1,6 +1,7 @@
 #include "DebrisShaderTexts.h"
 
 #include "FrameworkShaders.h"
+#include "passes/PinnedUniform.h"
 
 #include <string_view>
 
@@ -29,14 +30,7 @@ std::string DebrisBaseShader() {
 }
 
 std::string DebrisDrawShader(DebrisShape variant) {
-    // The pin follows the uniform's declaration, which it would otherwise rewrite.
-    constexpr std::string_view declaration = "uniform int mShape;\n";
-    std::string text = DebrisDrawShader();
-    const size_t at = text.find(declaration);
-    if (at != std::string::npos)
-        text.insert(at + declaration.size(),
-                    "#define mShape " + std::to_string(variant.shape) + "\n");
-    return text;
+    return PinUniform(DebrisDrawShader(), "int", "mShape", std::to_string(variant.shape));
 }
 
 std::string DebrisBinsShader() {

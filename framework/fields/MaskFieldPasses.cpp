@@ -1,5 +1,7 @@
 #include "MaskFieldPasses.h"
 
+#include <chrono>
+
 namespace fx {
 
 namespace {
@@ -13,8 +15,10 @@ void SetFieldTexel(ffglex::GpuProgram& program, const FieldTargets& fields) {
 
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                  const FieldPicture& picture, float maskMode, float lumaKey) {
-    DrawPass(context, fields.mask, programs.mask, {{{"inputTexture", 0}, picture.texture}},
-             [&](ffglex::GpuProgram& program) {
+    ffglex::GpuProgram* variant = programs.maskVariants.ForFrame(MaskPassVariantFor(maskMode),
+                                                                 std::chrono::steady_clock::now());
+    DrawPass(context, fields.mask, variant != nullptr ? *variant : programs.mask,
+             {{{"inputTexture", 0}, picture.texture}}, [&](ffglex::GpuProgram& program) {
                  program.SetUniform2f("maxUV", picture.maxU, picture.maxV);
                  SetFieldTexel(program, fields);
                  program.SetUniform1f("maskMode", maskMode);

@@ -9,9 +9,8 @@
 
 namespace fx {
 
-enum MaskMode : int { MaskFromAlpha = 0, MaskFromLumaKey = 1, MaskWholeFrame = 2 };
-
-// Into fields.mask: (coverage, 0, 0, premultiplied luma).
+// Into fields.mask: (coverage, 0, 0, premultiplied luma), drawn by the mode's variant once it is
+// ready. maskMode is a MaskMode.
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                  const FieldPicture& picture, float maskMode, float lumaKey);
 

@@ -21,6 +21,9 @@ bool EnsureOnFirstUse(ffglex::GpuProgram& program, std::string_view fragment, bo
 
 } // namespace
 
+PassPrograms::PassPrograms()
+    : maskVariants(ProgramVariantMode(), std::string(shaders::pass_vertex), MaskPassShader) {}
+
 bool PassPrograms::BuildForFrames(const FrameProgramChoice& choice) {
     return BuildPass(mask, shaders::pass_mask) && BuildPass(blur, shaders::pass_blur) &&
            (!choice.motion || BuildPass(motion, shaders::pass_motion_field)) &&
@@ -47,6 +50,7 @@ void PassPrograms::Release() {
          {&mask, &blur, &motion, &state, &pre, &copy, &physics, &inputStabiliser, &maskStabiliser,
           &inertia, &reveal, &blit})
         program->Release();
+    maskVariants.Release();
     revealFailed = false;
     blitFailed = false;
 }

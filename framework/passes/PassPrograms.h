@@ -1,10 +1,13 @@
 // The GL programs of the framework's own passes. Those every frame needs are compiled when GL
 // starts, so a broken one fails the instantiation instead of a frame; those only some frames need
 // (reveal, blit) on first use, and a failed one is not tried again until the programs are
-// released. Identical programs are shared between instances in one GL context.
+// released. Identical programs are shared between instances in one GL context. The mask pass
+// also has a variant per mask mode.
 #pragma once
 
 #include "GpuProgram.h"
+#include "fields/MaskPassVariant.h"
+#include "passes/ProgramVariants.h"
 
 #include <string_view>
 
@@ -24,6 +27,8 @@ struct FrameProgramChoice {
 
 class PassPrograms {
 public:
+    PassPrograms();
+
     // In a fixed order; stops at the first that does not compile or link.
     bool BuildForFrames(const FrameProgramChoice& choice);
     // True when the program is in place, compiling it now if needed.
@@ -44,6 +49,7 @@ public:
     ffglex::GpuProgram inertia;
     ffglex::GpuProgram reveal;
     ffglex::GpuProgram blit;
+    ProgramVariants<MaskPassVariant> maskVariants;
 
 private:
     bool revealFailed = false;

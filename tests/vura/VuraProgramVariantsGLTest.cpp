@@ -1,8 +1,8 @@
-// The effect pass drawn by a program variant against the full program. Two copies of the shipped
-// plugin are loaded, one with FX_PROGRAM_VARIANTS=off and one with =log, both following the host's
-// clock; an instance of each gets the same settings and the same frames of a sliding keyed figure
-// at the same host times. Once the logging copy says it draws with a variant, their pictures must
-// agree to one 8-bit step.
+// The effect pass, the mask pass and the debris draw drawn by their program variants against the
+// full programs. Two copies of the shipped plugin are loaded, one with FX_PROGRAM_VARIANTS=off and
+// one with =log, both following the host's clock; an instance of each gets the same settings and
+// the same frames of a sliding keyed figure at the same host times. Once the logging copy says it
+// draws with its variants, their pictures must agree to one 8-bit step.
 #include "ExpectedPixels.h"
 #include "GLTest.h"
 #include "HostFramebuffer.h"
@@ -208,6 +208,8 @@ TEST_F(VuraProgramVariantsGLTest, EveryVariantDrawsWhatTheFullProgramDraws) {
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find(std::string("program variant: ") + c.variant + "\n"), std::string::npos)
             << log;
+        // The mask pass has a variant per mask mode, so every case compares one of them too.
+        EXPECT_NE(log.find("program variant: mask "), std::string::npos) << log;
         if (c.debrisShape >= 0) {
             EXPECT_NE(
                 log.find("program variant: debris shape " + std::to_string(c.debrisShape) + "\n"),

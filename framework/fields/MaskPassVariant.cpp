@@ -1,0 +1,36 @@
+#include "fields/MaskPassVariant.h"
+
+#include "FrameworkShaders.h"
+#include "passes/PinnedUniform.h"
+
+#include <cmath>
+
+namespace fx {
+
+MaskPassVariant MaskPassVariantFor(float maskMode) {
+    const float rounded = std::floor(maskMode + 0.5f);
+    if (rounded == static_cast<float>(MaskFromLumaKey))
+        return {MaskFromLumaKey};
+    if (rounded == static_cast<float>(MaskWholeFrame))
+        return {MaskWholeFrame};
+    return {MaskFromAlpha};
+}
+
+std::string Describe(MaskPassVariant variant) {
+    switch (variant.mode) {
+    case MaskFromLumaKey:
+        return "mask from luma key";
+    case MaskWholeFrame:
+        return "mask whole frame";
+    case MaskFromAlpha:
+        break;
+    }
+    return "mask from alpha";
+}
+
+std::string MaskPassShader(MaskPassVariant variant) {
+    return PinUniform(std::string(shaders::pass_mask), "float", "maskMode",
+                      std::to_string(static_cast<int>(variant.mode)) + ".0");
+}
+
+} // namespace fx
