@@ -15,8 +15,8 @@ void SetFieldTexel(ffglex::GpuProgram& program, const FieldTargets& fields) {
 
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                  const FieldPicture& picture, float maskMode, float lumaKey) {
-    ffglex::GpuProgram* variant = programs.maskVariants.ForFrame(MaskPassVariantFor(maskMode),
-                                                                 std::chrono::steady_clock::now());
+    ffglex::GpuProgram* variant =
+        programs.maskVariants.ForFrame(MaskModeFor(maskMode), std::chrono::steady_clock::now());
     DrawPass(context, fields.mask, variant != nullptr ? *variant : programs.mask,
              {{{"inputTexture", 0}, picture.texture}}, [&](ffglex::GpuProgram& program) {
                  program.SetUniform2f("maxUV", picture.maxU, picture.maxV);

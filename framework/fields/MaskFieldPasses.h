@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fields/FieldPicture.h"
+#include "fields/MaskPassVariant.h"
 #include "passes/PassDraw.h"
 #include "passes/PassPrograms.h"
 #include "targets/FieldTargets.h"

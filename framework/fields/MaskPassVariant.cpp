@@ -7,17 +7,17 @@
 
 namespace fx {
 
-MaskPassVariant MaskPassVariantFor(float maskMode) {
+MaskMode MaskModeFor(float maskMode) {
     const float rounded = std::floor(maskMode + 0.5f);
     if (rounded == static_cast<float>(MaskFromLumaKey))
-        return {MaskFromLumaKey};
+        return MaskFromLumaKey;
     if (rounded == static_cast<float>(MaskWholeFrame))
-        return {MaskWholeFrame};
-    return {MaskFromAlpha};
+        return MaskWholeFrame;
+    return MaskFromAlpha;
 }
 
-std::string Describe(MaskPassVariant variant) {
-    switch (variant.mode) {
+std::string Describe(MaskMode mode) {
+    switch (mode) {
     case MaskFromLumaKey:
         return "mask from luma key";
     case MaskWholeFrame:
@@ -28,9 +28,9 @@ std::string Describe(MaskPassVariant variant) {
     return "mask from alpha";
 }
 
-std::string MaskPassShader(MaskPassVariant variant) {
+std::string MaskPassShader(MaskMode mode) {
     return PinUniform(std::string(shaders::pass_mask), "float", "maskMode",
-                      std::to_string(static_cast<int>(variant.mode)) + ".0");
+                      std::to_string(static_cast<int>(mode)) + ".0");
 }
 
 } // namespace fx

@@ -6,20 +6,15 @@
 
 namespace fx {
 
+// The mode is the key of the pass's variants.
 enum MaskMode : int { MaskFromAlpha = 0, MaskFromLumaKey = 1, MaskWholeFrame = 2 };
-
-struct MaskPassVariant {
-    MaskMode mode = MaskFromAlpha;
-
-    friend bool operator==(MaskPassVariant a, MaskPassVariant b) { return a.mode == b.mode; }
-};
 
 // The mode the pass's maskMode uniform selects: the shader reads it rounded, and any value but
 // the luma key and the whole frame as the alpha.
-MaskPassVariant MaskPassVariantFor(float maskMode);
+MaskMode MaskModeFor(float maskMode);
 // For the log: "mask from luma key".
-std::string Describe(MaskPassVariant variant);
-// The mask pass with maskMode pinned to the variant's mode.
-std::string MaskPassShader(MaskPassVariant variant);
+std::string Describe(MaskMode mode);
+// The mask pass with maskMode pinned to the mode.
+std::string MaskPassShader(MaskMode mode);
 
 } // namespace fx

@@ -49,7 +49,7 @@ public:
     ffglex::GpuProgram inertia;
     ffglex::GpuProgram reveal;
     ffglex::GpuProgram blit;
-    ProgramVariants<MaskPassVariant> maskVariants;
+    ProgramVariants<MaskMode> maskVariants;
 
 private:
     bool revealFailed = false;
