@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +41,8 @@ struct FlawCase {
     const char* check;
     // Empty: the check passes.
     const char* failure;
+    // Judged from the allocator's figures, which a sanitizer's allocator does not give.
+    bool needsHeapFigure = false;
 };
 
 void PrintTo(const FlawCase& c, std::ostream* out) {
@@ -49,6 +53,8 @@ class FfglcheckFlawTest : public ::testing::TestWithParam<FlawCase> {};
 
 TEST_P(FfglcheckFlawTest, TheMatchingCheckFindsTheFlawAndOnlyThere) {
     const FlawCase& c = GetParam();
+    if (c.needsHeapFigure && mallinfo2().uordblks == 0)
+        GTEST_SKIP() << "this process's allocator gives no heap figure (a sanitizer's)";
     // Level 1 keeps the soak and the cycles short; --only runs the check whatever its level.
     const ChildRun run = Ffglcheck({"--level", "1", "--only", c.check, Plugin(c.plugin)});
     const std::string passLine = std::string("PASS  ") + c.check;
@@ -70,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
     Flaws, FfglcheckFlawTest,
     ::testing::Values(
         FlawCase{"LeakedTexturesGrowInTheSoak", "KorvoTestFlawedLeakyTexture", "soak",
-                 "GL objects grew over the soak: +"},
+                 "GL objects grew by +"},
+        FlawCase{"HeapKeptPerFrameGrowsInTheSoak", "KorvoTestFlawedLeakyHeap", "soak",
+                 "the heap grew by +", true},
+        FlawCase{"HeapKeptPerFrameGrowsOverTheCycles", "KorvoTestFlawedLeakyHeap", "lifecycle",
+                 "the heap grew by +", true},
         FlawCase{"LeakedTexturesOutliveTheInstances", "KorvoTestFlawedLeakyTexture", "lifecycle",
                  "GL objects left behind once no instance is alive: +"},
         FlawCase{"BoundProgramChangesTheHostState", "KorvoTestFlawedBoundProgram", "host-state",

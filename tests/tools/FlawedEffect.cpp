@@ -1,6 +1,6 @@
 // An effect with one flaw chosen when it is built (KORVO_FLAW), for proving that ffglcheck finds
 // each: none, a texture leaked per frame, its program left bound after a frame, NaN in every
-// pixel, a crash in a frame, a frame that never ends.
+// pixel, a crash in a frame, a frame that never ends, a heap block kept per frame.
 #include "PluginIdentity.h"
 #include "ValidatorTestGlsl.h"
 #include "ffglqs.h"
@@ -8,8 +8,10 @@
 #include <GL/glew.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,8 @@ enum class Flaw {
     LeaveProgramBound,
     WriteNaN,
     CrashInFrame,
-    HangInFrame
+    HangInFrame,
+    KeepHeapBlockPerFrame
 };
 constexpr Flaw ThisFlaw = static_cast<Flaw>(KORVO_FLAW);
 
@@ -51,7 +54,18 @@ public:
             std::raise(SIGSEGV);
         while (ThisFlaw == Flaw::HangInFrame)
             pause();
+        if (ThisFlaw == Flaw::KeepHeapBlockPerFrame)
+            KeepHeapBlock();
         return Effect::RenderFrame(request);
+    }
+
+private:
+    // A cache that never stops growing: still reachable, so no leak checker calls it a leak.
+    static void KeepHeapBlock() {
+        constexpr size_t BlockBytes = 64 * 1024;
+        static std::vector<std::unique_ptr<char[]>> kept;
+        // Zeroed, so that its pages are resident as well.
+        kept.push_back(std::make_unique<char[]>(BlockBytes));
     }
 };
 

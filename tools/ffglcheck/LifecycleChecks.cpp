@@ -3,7 +3,7 @@
 // must come back to where they were, and frames must not slow down.
 #include "Checks.h"
 #include "GLObjectCensus.h"
-#include "ProcessMemory.h"
+#include "GrowthTrend.h"
 #include "SampleStatistics.h"
 #include "SteadyPictures.h"
 #include "TestHost.h"
@@ -20,57 +20,23 @@ constexpr uint32_t CycleWidth = 64;
 constexpr uint32_t CycleHeight = 36;
 constexpr uint32_t SoakWidth = 128;
 constexpr uint32_t SoakHeight = 72;
+// Enough cycles that each half of the series has a slope that one odd sample cannot move.
+constexpr uint32_t MinimumCycles = 16;
+constexpr uint32_t FramesPerChange = 20;
 
-// Heap growth allowed over a soak: what the driver's own caches move by.
-constexpr int64_t HeapSlackBytes = 256 * 1024;
-// Per cycle beside a kept instance: a software driver keeps some memory of every vertex array,
-// buffer and framebuffer made and deleted (a trivial one-pass effect shows half of this). A
-// plugin's own leak of an instance's worth of objects goes far beyond it; LeakSanitizer in the
-// sanitizer build finds the small ones.
-constexpr int64_t CycleSlackBytes = 256 * 1024;
-// What a software driver keeps of each program it compiles again once every instance is gone
-// (a trivial one-pass effect shows a third of this).
-constexpr int64_t DriverCompileSlackBytes = 4 * 1024 * 1024;
-// Resident memory follows the heap, give or take the allocator's pages: beyond the heap's
-// allowance only a gross growth is a finding.
-constexpr int64_t ResidentSlackBytes = 64 * 1024 * 1024;
-
-std::string Kibibytes(int64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.0f KiB", static_cast<double>(bytes) / 1024.0);
-    return text;
-}
-
-struct MemoryGrowth {
-    int64_t resident = 0;
-    std::optional<int64_t> heap;
-};
-
-MemoryGrowth Growth(const MemorySample& from, const MemorySample& to) {
-    MemoryGrowth growth;
-    growth.resident =
-        static_cast<int64_t>(to.residentBytes) - static_cast<int64_t>(from.residentBytes);
-    if (from.heapBytes && to.heapBytes)
-        growth.heap = static_cast<int64_t>(*to.heapBytes) - static_cast<int64_t>(*from.heapBytes);
-    return growth;
-}
-
-std::string DescribeMemory(const MemoryGrowth& growth) {
-    return "RSS " + Kibibytes(growth.resident) +
-           (growth.heap ? ", heap " + Kibibytes(*growth.heap) : "");
-}
-
-void JudgeMemory(CheckReport& report, const std::string& over, const MemoryGrowth& growth,
-                 int64_t heapAllowance) {
-    // Without the heap's figure a sanitizer's allocator is at work, whose quarantine keeps freed
-    // memory resident: neither figure says anything then, and its leak checker judges instead.
-    if (!growth.heap)
-        return;
-    if (*growth.heap > heapAllowance)
-        report.Fail("the heap grew by " + Kibibytes(*growth.heap) + " over " + over);
-    if (growth.resident > heapAllowance + ResidentSlackBytes)
-        report.Fail("resident memory grew by " + Kibibytes(growth.resident) + " over " + over);
-}
+// Growth allowed per step, far above what a sound plugin shows on a software driver (well under
+// 1 KiB a cycle or a frame of heap once the driver's caches are full) and far below a plugin that
+// keeps an instance's worth of objects or a frame's buffer. A GL object made and kept once every
+// four steps is a leak; one made once, in one half, is not. Resident memory follows the heap, give
+// or take the allocator's pages: only a gross growth beyond the heap's is a finding.
+// Beside a kept instance what instances share stays, and the driver compiles nothing again.
+constexpr GrowthAllowance KeptInstanceCycle{64.0 * 1024, 2.0 * 1024 * 1024, 0.25};
+// With no instance left, everything shared is made and freed again, and the driver compiles the
+// programs again, keeping some memory of its own each time.
+constexpr GrowthAllowance FreshInstanceCycle{512.0 * 1024, 4.0 * 1024 * 1024, 0.25};
+// Per change of settings, every FramesPerChange frames.
+constexpr GrowthAllowance SoakChange{FramesPerChange * 4.0 * 1024, FramesPerChange * 64.0 * 1024,
+                                     0.25};
 
 double Milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -120,7 +86,7 @@ void CheckLifecycle(CheckRun& run) {
     const headless::InputTexture& input = host.PatternInput(CycleWidth, CycleHeight);
     const headless::HostFramebuffer& target = host.Target(CycleWidth, CycleHeight);
     const GLObjectCensus beforeAny = GLObjectCensus::Take();
-    const uint32_t cycles = std::max(4, run.level * run.level);
+    const uint32_t cycles = std::max<uint32_t>(MinimumCycles, run.level * run.level);
 
     const auto cycle = [&](bool audit) {
         std::unique_ptr<Instance> instance = host.RequireInstance(CycleWidth, CycleHeight);
@@ -131,21 +97,17 @@ void CheckLifecycle(CheckRun& run) {
             host.AuditFrame(target, "a fresh instance's second frame");
         instance->Deinstantiate();
     };
-    const auto churn = [&](GLObjectCensus& afterFirst, MemoryGrowth& growth) {
-        // The first cycle may leave what a plugin keeps for the process or the context.
+    // A sample after every cycle but the first, which may leave what a plugin keeps for the
+    // process or the context.
+    const auto churn = [&](GLObjectCensus& afterFirst) {
         cycle(true);
         afterFirst = GLObjectCensus::Take();
-        // A software driver fills caches of compiled shader variants over the first cycles and
-        // then stops growing; a leak grows in every cycle, so the memory is judged over the
-        // second half.
-        const uint32_t measuredFrom = cycles / 2;
-        for (uint32_t i = 1; i < measuredFrom; ++i)
-            cycle(false);
-        const MemorySample start = SampleMemory();
-        for (uint32_t i = measuredFrom; i < cycles; ++i)
+        ResourceSeries series;
+        for (uint32_t i = 1; i < cycles; ++i) {
             cycle(i + 1 == cycles);
-        growth = Growth(start, SampleMemory());
-        return GLObjectCensus::Take();
+            series.Sample();
+        }
+        return series;
     };
 
     // While one instance stays, what instances share (programs) stays too, and the driver
@@ -153,47 +115,26 @@ void CheckLifecycle(CheckRun& run) {
     std::unique_ptr<Instance> keeper = host.RequireInstance(CycleWidth, CycleHeight);
     keeper->Frame(&input, target);
     GLObjectCensus keptFirst;
-    MemoryGrowth keptGrowth;
-    const GLObjectCensus keptLast = churn(keptFirst, keptGrowth);
+    const ResourceSeries kept = churn(keptFirst);
     keeper->Deinstantiate();
-    if (keptLast.Total() != keptFirst.Total())
-        run.report.Fail("GL objects grew over " + std::to_string(cycles - 1) +
-                        " cycles beside a kept instance: " + DescribeGrowth(keptFirst, keptLast));
-    JudgeMemory(run.report,
-                "the last " + std::to_string(cycles - cycles / 2) +
-                    " cycles beside a kept instance",
-                keptGrowth, CycleSlackBytes * static_cast<int64_t>(cycles - cycles / 2));
+    kept.Judge(run.report, KeptInstanceCycle, "a cycle beside a kept instance");
 
-    // Every instance gone in each cycle: everything shared is made and freed again, and the
-    // driver compiles the programs again, keeping some memory of its own each time.
+    // Every instance gone in each cycle.
     GLObjectCensus afterFirst;
-    MemoryGrowth growth;
-    const GLObjectCensus afterLast = churn(afterFirst, growth);
+    const ResourceSeries fresh = churn(afterFirst);
     if (afterFirst.Total() != beforeAny.Total())
         run.report.Fail("GL objects left behind once no instance is alive: " +
                         DescribeGrowth(beforeAny, afterFirst));
-    if (afterLast.Total() != afterFirst.Total())
-        run.report.Fail("GL objects grew over " + std::to_string(cycles - 1) +
-                        " cycles: " + DescribeGrowth(afterFirst, afterLast));
-    JudgeMemory(run.report,
-                "the last " + std::to_string(cycles - cycles / 2) + " cycles of no instance to one",
-                growth, DriverCompileSlackBytes * static_cast<int64_t>(cycles - cycles / 2));
+    fresh.Judge(run.report, FreshInstanceCycle, "a cycle from no instance");
 
-    run.report.Summary(std::to_string(cycles) + " cycles beside a kept instance: GL objects " +
-                       DescribeGrowth(keptFirst, keptLast) + ", " + DescribeMemory(keptGrowth) +
-                       "; " + std::to_string(cycles) + " cycles from no instance: GL objects " +
-                       DescribeGrowth(afterFirst, afterLast) + ", left after the last " +
-                       DescribeGrowth(beforeAny, afterFirst) + ", " + DescribeMemory(growth));
+    run.report.Summary(
+        std::to_string(cycles) + " cycles beside a kept instance: " + kept.Describe("a cycle") +
+        "; " + std::to_string(cycles) + " cycles from no instance: " + fresh.Describe("a cycle") +
+        ", left after the last " + DescribeGrowth(beforeAny, afterFirst));
     run.report.Measure("cycles", cycles);
-    run.report.Measure("keptGlObjectGrowth", keptLast.Total() - keptFirst.Total());
-    run.report.Measure("keptResidentGrowthBytes", keptGrowth.resident);
-    if (keptGrowth.heap)
-        run.report.Measure("keptHeapGrowthBytes", *keptGrowth.heap);
-    run.report.Measure("glObjectGrowth", afterLast.Total() - afterFirst.Total());
+    kept.Measure(run.report, "kept");
+    fresh.Measure(run.report, "fresh");
     run.report.Measure("glObjectsLeftAfterInstances", afterFirst.Total() - beforeAny.Total());
-    run.report.Measure("residentGrowthBytes", growth.resident);
-    if (growth.heap)
-        run.report.Measure("heapGrowthBytes", *growth.heap);
 }
 
 void CheckSoak(CheckRun& run) {
@@ -244,17 +185,18 @@ void CheckSoak(CheckRun& run) {
     };
     std::vector<Change> changes;
     if (!adjustable.empty())
-        for (uint32_t frame = 0; frame < frames; frame += 20) {
+        for (uint32_t frame = 0; frame < frames; frame += FramesPerChange) {
             const toolsupport::ParameterInfo& parameter =
                 *adjustable[run.Pick(0, adjustable.size() - 1)];
             changes.push_back({&parameter, RandomValue(run, parameter)});
         }
-    const auto playChanges = [&](const std::string& round) {
+    // series: sampled after the last frame under each change.
+    const auto playChanges = [&](const std::string& round, ResourceSeries* series) {
         // What differs from the defaults, so that a finding names the settings to repeat it with.
         Settings changed;
         for (uint32_t frame = 0; frame < frames; ++frame) {
-            if (frame % 20 == 0 && frame / 20 < changes.size()) {
-                const Change& change = changes[frame / 20];
+            if (frame % FramesPerChange == 0 && frame / FramesPerChange < changes.size()) {
+                const Change& change = changes[frame / FramesPerChange];
                 instance->SetValue(change.parameter->index, change.value,
                                    "changing " + change.parameter->name);
                 const auto same = [&change](const Setting& setting) {
@@ -270,29 +212,25 @@ void CheckSoak(CheckRun& run) {
             else if (frame % 97 == 0)
                 host.AuditFrame(target, round + " frame " + std::to_string(frame) + " under " +
                                             DescribeSettings(changed, parameters));
+            if (series != nullptr && frame % FramesPerChange == FramesPerChange - 1)
+                series->Sample();
         }
         for (const toolsupport::ParameterInfo* parameter : adjustable)
             instance->SetValue(parameter->index, parameter->defaultValue);
         warmFrames(30);
     };
     warmFrames(30);
-    playChanges("rehearsal");
+    playChanges("rehearsal", nullptr);
     host.AuditFrame(target, "a warm-up frame");
     const double startMedian = MedianFrame(*instance, input, target, run.report, window);
-    const GLObjectCensus startCensus = GLObjectCensus::Take();
-    const MemorySample startMemory = SampleMemory();
 
     // Each round ends on the defaults, so the end is measured with the settings of the start.
-    playChanges("soak");
+    ResourceSeries series;
+    playChanges("soak", &series);
     const double endMedian = MedianFrame(*instance, input, target, run.report, window);
-    const GLObjectCensus endCensus = GLObjectCensus::Take();
-    const MemoryGrowth growth = Growth(startMemory, SampleMemory());
     instance->Deinstantiate();
 
-    // Fewer is no finding: instances may share scratch targets of equal size.
-    if (endCensus.Total() > startCensus.Total())
-        run.report.Fail("GL objects grew over the soak: " + DescribeGrowth(startCensus, endCensus));
-    JudgeMemory(run.report, std::to_string(frames) + " frames", growth, HeapSlackBytes);
+    series.Judge(run.report, SoakChange, "a change of settings");
     const double drift = endMedian / std::max(startMedian, 1e-3);
     // Machines share their cores: only a frame twice as slow and 2 ms slower is a finding.
     if (endMedian > 2.0 * startMedian + 2.0)
@@ -302,16 +240,13 @@ void CheckSoak(CheckRun& run) {
     std::snprintf(times, sizeof times, "frame median %.3f ms -> %.3f ms (x%.2f)", startMedian,
                   endMedian, drift);
     run.report.Summary(std::to_string(frames) + " frames at " + std::to_string(SoakWidth) + "x" +
-                       std::to_string(SoakHeight) + " with settings changing: " + times +
-                       ", GL objects " + DescribeGrowth(startCensus, endCensus) + ", " +
-                       DescribeMemory(growth));
+                       std::to_string(SoakHeight) + " with settings changing every " +
+                       std::to_string(FramesPerChange) + ": " + times + ", " +
+                       series.Describe("a change"));
     run.report.Measure("frames", frames);
     run.report.Measure("startMedianMs", startMedian);
     run.report.Measure("endMedianMs", endMedian);
-    run.report.Measure("glObjectGrowth", endCensus.Total() - startCensus.Total());
-    run.report.Measure("residentGrowthBytes", growth.resident);
-    if (growth.heap)
-        run.report.Measure("heapGrowthBytes", *growth.heap);
+    series.Measure(run.report, "change");
 }
 
 } // namespace ffglcheck
