@@ -20,6 +20,11 @@ bool GLCallCounter::Available() {
     return Find<EntryFunction>("korvoGLCallEntry") != nullptr;
 }
 
+void GLCallCounter::HandOutUsedStorage(bool on) {
+    if (Available())
+        Find<CountingFunction>("korvoGLUsedStorage")(on ? 1 : 0);
+}
+
 void GLCallCounter::Start() {
     if (!Available())
         return;

@@ -3,7 +3,8 @@
 // host has counting switched on (only around the plugin's own calls). GL functions that
 // libraries link directly are replaced by name; those that GLEW loads through
 // glXGetProcAddressARB are handed out as counting wrappers. The host reads the counts through the
-// C functions at the end (GLCallCounter.h).
+// C functions at the end (GLCallCounter.h). On the host's request it also fills texture storage
+// made without data as a GPU leaves it, where a software driver zeroes it.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -41,10 +43,6 @@ namespace {
     X(void, glDeleteQueries, (GLsizei n, const GLuint* names), (n, names))                     \
     X(void, glDeleteShader, (GLuint name), (name))                                             \
     X(void, glDeleteProgram, (GLuint name), (name))                                            \
-    X(void, glTexImage2D,                                                                      \
-      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,        \
-       GLint border, GLenum format, GLenum type, const void* pixels),                          \
-      (target, level, internalFormat, width, height, border, format, type, pixels))            \
     X(void, glRenderbufferStorage,                                                             \
       (GLenum target, GLenum format, GLsizei width, GLsizei height),                           \
       (target, format, width, height))                                                         \
@@ -85,11 +83,18 @@ namespace {
     X(void*, glMapBufferRange,                                                                 \
       (GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access),                  \
       (target, offset, length, access))
+// Counted too, but wrapped by hand below.
+#define KORVO_STORAGE_GL_FUNCTIONS(X)                                                          \
+    X(void, glTexImage2D,                                                                      \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,        \
+       GLint border, GLenum format, GLenum type, const void* pixels),                          \
+      (target, level, internalFormat, width, height, border, format, type, pixels))
+#define KORVO_ALL_GL_FUNCTIONS(X) KORVO_COUNTED_GL_FUNCTIONS(X) KORVO_STORAGE_GL_FUNCTIONS(X)
 // clang-format on
 
 enum Counted : int {
 #define KORVO_ENUM(ret, name, params, args) Counted_##name,
-    KORVO_COUNTED_GL_FUNCTIONS(KORVO_ENUM)
+    KORVO_ALL_GL_FUNCTIONS(KORVO_ENUM)
 #undef KORVO_ENUM
         CountedGLFunctions,
     CountedHeapAllocations = CountedGLFunctions,
@@ -98,7 +103,7 @@ enum Counted : int {
 
 constexpr std::array<const char*, CountedEverything> CountedNames = {
 #define KORVO_NAME(ret, name, params, args) #name,
-    KORVO_COUNTED_GL_FUNCTIONS(KORVO_NAME)
+    KORVO_ALL_GL_FUNCTIONS(KORVO_NAME)
 #undef KORVO_NAME
         "operator new"};
 
@@ -128,6 +133,57 @@ template <typename Function> Function Real(const char* name) {
     return nullptr;
 }
 
+std::atomic<bool> usedStorage{false};
+
+using Storage = std::unique_ptr<unsigned char, decltype(&std::free)>;
+
+// What a GPU's new texture memory holds when another surface used it last: a bright grey in each
+// channel of the formats targets are made in, where a software driver hands out zeros. Null for
+// other formats and for an unpack state that is not the default, which pass through untouched.
+// From malloc, so that the counter's own memory is not counted as the plugin's.
+Storage UsedStorage(GLsizei width, GLsizei height, GLenum format, GLenum type) {
+    using GetIntegerFunction = void (*)(GLenum, GLint*);
+    // The real query, so that the plugin is not counted asking for what the counter needs.
+    static const auto getInteger = Real<GetIntegerFunction>("glGetIntegerv");
+    GLint unpackBuffer = 1;
+    GLint alignment = 0;
+    GLint rowLength = 1;
+    GLint skipPixels = 1;
+    GLint skipRows = 1;
+    getInteger(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+    getInteger(GL_UNPACK_ALIGNMENT, &alignment);
+    getInteger(GL_UNPACK_ROW_LENGTH, &rowLength);
+    getInteger(GL_UNPACK_SKIP_PIXELS, &skipPixels);
+    getInteger(GL_UNPACK_SKIP_ROWS, &skipRows);
+    if (unpackBuffer != 0 || rowLength != 0 || skipPixels != 0 || skipRows != 0 ||
+        (format != GL_RGBA && format != GL_RGBA_INTEGER) || width <= 0 || height <= 0)
+        return Storage(nullptr, &std::free);
+    unsigned char channel[4];
+    size_t channelBytes = 0;
+    if (type == GL_UNSIGNED_BYTE) {
+        channel[0] = 0xC0;
+        channelBytes = 1;
+    } else if (type == GL_FLOAT) {
+        const float grey = 0.75f;
+        std::memcpy(channel, &grey, sizeof grey);
+        channelBytes = sizeof grey;
+    } else if (type == GL_UNSIGNED_INT) {
+        std::memset(channel, 0xC0, sizeof channel);
+        channelBytes = sizeof channel;
+    } else {
+        return Storage(nullptr, &std::free);
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4 * channelBytes;
+    const size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
+    Storage storage(static_cast<unsigned char*>(std::malloc(stride * height)), &std::free);
+    if (storage == nullptr)
+        return storage;
+    for (size_t row = 0; row < static_cast<size_t>(height); ++row)
+        for (size_t offset = 0; offset < rowBytes; offset += channelBytes)
+            std::memcpy(storage.get() + row * stride + offset, channel, channelBytes);
+    return storage;
+}
+
 } // namespace
 
 extern "C" {
@@ -142,11 +198,27 @@ extern "C" {
 KORVO_COUNTED_GL_FUNCTIONS(KORVO_WRAPPER)
 #undef KORVO_WRAPPER
 
+__attribute__((visibility("default"))) void
+glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+             GLint border, GLenum format, GLenum type, const void* pixels) {
+    using Function =
+        void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+    static const Function real = Real<Function>("glTexImage2D");
+    Count(Counted_glTexImage2D);
+    if (pixels == nullptr && usedStorage.load()) {
+        if (const Storage used = UsedStorage(width, height, format, type)) {
+            real(target, level, internalFormat, width, height, border, format, type, used.get());
+            return;
+        }
+    }
+    real(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
 __attribute__((visibility("default"))) void (*glXGetProcAddressARB(const GLubyte* name))() {
 #define KORVO_LOOKUP(ret, function, params, args)                                                  \
     if (std::strcmp(reinterpret_cast<const char*>(name), #function) == 0)                          \
         return reinterpret_cast<void (*)()>(&function);
-    KORVO_COUNTED_GL_FUNCTIONS(KORVO_LOOKUP)
+    KORVO_ALL_GL_FUNCTIONS(KORVO_LOOKUP)
 #undef KORVO_LOOKUP
     ProcAddressFunction real = RealGetProcAddress();
     return real != nullptr ? real(name) : nullptr;
@@ -158,6 +230,10 @@ __attribute__((visibility("default"))) void (*glXGetProcAddress(const GLubyte* n
 
 __attribute__((visibility("default"))) void korvoGLCallCounting(int on) {
     counting.store(on != 0);
+}
+
+__attribute__((visibility("default"))) void korvoGLUsedStorage(int on) {
+    usedStorage.store(on != 0);
 }
 
 __attribute__((visibility("default"))) void korvoGLCallReset() {
