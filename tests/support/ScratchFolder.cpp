@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +29,20 @@ std::set<std::string> ScratchFolder::Entries() const {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
         entries.insert(std::filesystem::relative(entry.path(), path).string());
     return entries;
+}
+
+std::map<std::string, std::string> ScratchFolder::Contents() const {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+        std::string& content = contents[std::filesystem::relative(entry.path(), path).string()];
+        if (entry.is_symlink()) {
+            content = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            content.assign(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+    return contents;
 }
 
 } // namespace testsupport

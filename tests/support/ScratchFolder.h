@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path / name; }
     // Every entry below the folder, hidden ones included, as paths relative to it.
     std::set<std::string> Entries() const;
+    // The same entries with what each holds: a file's bytes, a link's target, nothing for a
+    // folder.
+    std::map<std::string, std::string> Contents() const;
 
 private:
     std::filesystem::path path;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,11 +168,22 @@ struct RefusedCase {
     EnvironmentChanges environment = {};
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 // Two frames of one size, then a smaller one: the failure comes after frames were written.
 void UnevenSequence(const ScratchFolder& folder) {
     headless::WritePng(RoundTripPicture(), folder / "seq_1.png");
     headless::WritePng(RoundTripPicture(), folder / "seq_2.png");
     headless::WritePng(RoundTripPicture(12, 8), folder / "seq_3.png");
+}
+
+// The same, with earlier renders under the names the run would replace.
+void UnevenSequenceOverEarlierRenders(const ScratchFolder& folder) {
+    UnevenSequence(folder);
+    for (const char* name : {"out_1.png", "out_2.png", "out_3.png"})
+        WriteText(folder / name, std::string("earlier render ") + name);
 }
 
 class RefusedRunTest : public FfglrenderTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -180,7 +192,7 @@ TEST_P(RefusedRunTest, SaysWhyOnOneLineAndLeavesNothingBehind) {
     const RefusedCase& refused = GetParam();
     if (refused.prepare)
         refused.prepare(work);
-    const std::set<std::string> before = work.Entries();
+    const std::map<std::string, std::string> before = work.Contents();
     std::vector<std::string> arguments;
     for (std::string argument : refused.arguments) {
         for (const auto& [key, value] :
@@ -196,7 +208,7 @@ TEST_P(RefusedRunTest, SaysWhyOnOneLineAndLeavesNothingBehind) {
     ASSERT_EQ(lines.size(), 1u) << result.errors;
     EXPECT_EQ(lines[0].rfind("ffglrender: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(refused.messagePart), std::string::npos) << lines[0];
-    EXPECT_EQ(work.Entries(), before);
+    EXPECT_EQ(work.Contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,6 +398,11 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     "all frames must have one size",
                     UnevenSequence},
+        RefusedCase{"UnevenSequenceOverEarlierRenders",
+                    {"-y", "{work}/seq_%d.png", "{work}/out_%d.png"},
+                    3,
+                    "all frames must have one size",
+                    UnevenSequenceOverEarlierRenders},
         RefusedCase{"UnevenSequenceToPatternInANewFolder",
                     {"{work}/seq_%d.png", "{work}/made/o_%d.png"},
                     3,
