@@ -7,7 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+# intercept_tls_get_addr=0: the runtime's record of a library's dynamic thread-local block guesses
+# its bounds from a header that this C library no longer writes, and LeakSanitizer's tracer then
+# scans a bogus range at exit and crashes ("Tracer caught signal 11", after "DTLS ... at
+# 0x000000000ed1-0x001800001fd3" in its thread log). Without the record those blocks go unscanned,
+# which can only add leak reports, never hide one.
+export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export MESA_SHADER_CACHE_DISABLE=true
@@ -17,11 +22,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-
     -DKORVO_SANITIZE=ON
 # Test discovery runs the instrumented test programs while building, hence the options above.
 cmake --build build-sanitize -j"$(nproc)"
-# A failed test runs up to twice more: LeakSanitizer's thread tracer itself sometimes crashes at
-# exit ("Tracer caught signal 11") while it stops the GL driver's threads, a fault of the tool, not
-# of the test, and under load it has crashed twice in a row for one test. A real report comes back
-# on every run and fails the job.
-# Two cases are left to the normal build: under load the tracer crashes at their exit on every
-# run (in the second, at the exit of the ffglrender it starts), though each passes when run alone.
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --repeat until-pass:3 \
-    -E 'EffectWrapperGLTest.EveryPixelGetsTheWrappersStepsComputedOnTheCpu|VideoEncodingTest.PlayersGetAFormatTheyOpen/Vp9WithQuality'
+# A test without a limit of its own gets five minutes; on two cores every test takes less than
+# half of its limit.
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 300

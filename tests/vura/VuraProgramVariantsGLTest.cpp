@@ -178,20 +178,16 @@ protected:
             << ::testing::PrintToString(session.StateChanges());
     }
 
-    const testsupport::ScratchFolder scratch;
-    std::optional<headless::PluginLibrary> full;
-    std::optional<headless::PluginLibrary> variants;
-    headless::HostFramebuffer framebuffer;
-    headless::InputTexture input;
-};
+    // Each case through both copies, which compile their programs once and share them among the
+    // cases' instances.
+    void ExpectVariantsDrawWhatTheFullProgramDraws(const std::vector<VariantCase>& cases) {
+        for (const VariantCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ExpectVariantDrawsWhatTheFullProgramDraws(c);
+        }
+    }
 
-// One test for the whole table: the copies compile their programs once and share them among
-// the cases' instances.
-TEST_F(VuraProgramVariantsGLTest, EveryVariantDrawsWhatTheFullProgramDraws) {
-    std::vector<VariantCase> cases = VariantCases;
-    cases.insert(cases.end(), MaterialCases.begin(), MaterialCases.end());
-    for (const VariantCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    void ExpectVariantDrawsWhatTheFullProgramDraws(const VariantCase& c) {
         headless::PluginSession fullSession = Instance(*full, c);
         headless::PluginSession variantSession = Instance(*variants, c);
         int number = 0;
@@ -231,6 +227,21 @@ TEST_F(VuraProgramVariantsGLTest, EveryVariantDrawsWhatTheFullProgramDraws) {
         End(fullSession);
         End(variantSession);
     }
+
+    const testsupport::ScratchFolder scratch;
+    std::optional<headless::PluginLibrary> full;
+    std::optional<headless::PluginLibrary> variants;
+    headless::HostFramebuffer framebuffer;
+    headless::InputTexture input;
+};
+
+// Two tests, so that the two halves of the table run side by side.
+TEST_F(VuraProgramVariantsGLTest, EveryFeatureVariantDrawsWhatTheFullProgramDraws) {
+    ExpectVariantsDrawWhatTheFullProgramDraws(VariantCases);
+}
+
+TEST_F(VuraProgramVariantsGLTest, EveryMaterialVariantDrawsWhatTheFullProgramDraws) {
+    ExpectVariantsDrawWhatTheFullProgramDraws(MaterialCases);
 }
 
 } // namespace
