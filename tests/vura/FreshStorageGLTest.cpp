@@ -5,7 +5,6 @@
 // to. Every target format the toolkit makes must start transparent, and the first frames of the
 // shipped plugin and of the framework's test effects must draw exactly what they draw on zeroed
 // storage.
-#include "FrameworkTestPlugins.h"
 #include "GLCallCounter.h"
 #include "GLTest.h"
 #include "HostFramebuffer.h"
@@ -14,6 +13,7 @@
 #include "OffscreenTarget.h"
 #include "PluginLibrary.h"
 #include "PluginPaths.h"
+#include "PreloadedHost.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,9 @@ namespace {
 using headless::GLCallCounter;
 using headless::Image;
 using headless::Rgba8;
+using testsupport::FrameworkTestPlugin;
+using testsupport::MovingEdge;
+using testsupport::ParameterIndex;
 
 class UsedStorage {
 public:
@@ -115,10 +118,6 @@ void PrintTo(const FirstFramesCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string FrameworkTestPlugin(const char* name) {
-    return KORVO_TEST_PLUGIN_DIR "/" + std::string(name) + ".so";
-}
-
 // Grain follows the wall clock, which would tell two runs apart.
 const std::vector<FirstFramesCase> FirstFramesCases = {
     {"Defaults", ShippedPluginPath, {{"Grain", 0.0f}}},
@@ -140,17 +139,6 @@ const std::vector<FirstFramesCase> FirstFramesCases = {
      {{"Placement", 2.0f}, {"Text_Line", 0.0f}}},
 };
 
-// A picture with an edge that moves by a pixel per frame, so that every field has work to do.
-Image MovingEdge(uint32_t width, uint32_t height, int frame) {
-    Image picture(width, height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const bool lit = static_cast<int>(x) < 20 + frame % 8;
-            picture.SetPixel(x, y, lit ? Rgba8{230, 200, 160, 255} : Rgba8{20, 30, 40, 128});
-        }
-    return picture;
-}
-
 class FirstFramesGLTest : public FreshStorageGLTest,
                           public ::testing::WithParamInterface<FirstFramesCase> {
 protected:
@@ -168,7 +156,7 @@ protected:
         void* instance = library.Instantiate(framebuffer.Viewport());
         EXPECT_NE(instance, nullptr);
         for (const auto& [name, value] : GetParam().settings) {
-            EXPECT_EQ(library.SetParameterValue(instance, IndexOf(library, name), value),
+            EXPECT_EQ(library.SetParameterValue(instance, ParameterIndex(library, name), value),
                       FF_SUCCESS);
         }
         for (int frame = 0; instance != nullptr && frame < Frames; ++frame) {
@@ -192,14 +180,6 @@ protected:
         input.Release();
         framebuffer.Release();
         return frames;
-    }
-
-    static uint32_t IndexOf(const headless::PluginLibrary& library, const std::string& name) {
-        for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index)
-            if (name == library.ParameterName(index))
-                return index;
-        ADD_FAILURE() << "no parameter " << name;
-        return 0;
     }
 };
 

@@ -6,7 +6,6 @@
 // held to the same with their history, pre-pass, state, brand kit and performance log on. The
 // frames counted are drawn with a program variant, which comes once the settings have stood for
 // a second.
-#include "FrameworkTestPlugins.h"
 #include "GLCallCounter.h"
 #include "GLTest.h"
 #include "HostFramebuffer.h"
@@ -14,6 +13,7 @@
 #include "InputTexture.h"
 #include "PluginLibrary.h"
 #include "PluginPaths.h"
+#include "PreloadedHost.h"
 #include "ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,9 @@ namespace {
 
 using headless::Image;
 using headless::Rgba8;
+using testsupport::FrameworkTestPlugin;
+using testsupport::MovingEdge;
+using testsupport::ParameterIndex;
 
 // Glimpses of GL state a frame needs: the host's viewport and its draw and read framebuffers.
 constexpr unsigned long StateQueriesPerFrame = 3;
@@ -43,10 +46,6 @@ constexpr int VariantFrames = 4;
 // there. Neither makes an object nor waits.
 const std::vector<std::string> PerfLogCalls = {"glQueryCounter", "glGetQueryObjectiv",
                                                "glGetQueryObjectui64v"};
-
-std::string FrameworkTestPlugin(const char* name) {
-    return KORVO_TEST_PLUGIN_DIR "/" + std::string(name) + ".so";
-}
 
 struct SteadyCase {
     const char* name;
@@ -77,17 +76,6 @@ const std::vector<SteadyCase> SteadyCases = {
     {"PerfLogOnDrivenByHostTime", {}, FrameworkTestPlugin(frameworktest::PerfProbeName), true},
 };
 
-// A picture with an edge that moves by a pixel per frame, so that every field has work to do.
-Image MovingEdge(uint32_t width, uint32_t height, int frame) {
-    Image picture(width, height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const bool lit = static_cast<int>(x) < 20 + frame % 8;
-            picture.SetPixel(x, y, lit ? Rgba8{230, 200, 160, 255} : Rgba8{20, 30, 40, 128});
-        }
-    return picture;
-}
-
 class VuraSteadyFrameGLTest : public testsupport::GLTest,
                               public ::testing::WithParamInterface<SteadyCase> {
 protected:
@@ -114,14 +102,6 @@ protected:
         input.Release();
         framebuffer.Release();
         GLTest::TearDown();
-    }
-
-    uint32_t IndexOf(const std::string& name) const {
-        for (uint32_t index = 0; index < library->ParameterCount().value_or(0); ++index)
-            if (name == library->ParameterName(index))
-                return index;
-        ADD_FAILURE() << "no parameter " << name;
-        return 0;
     }
 
     // One frame as a host makes it: a new picture uploaded, its framebuffer bound, then the
@@ -162,7 +142,8 @@ protected:
 
 TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsState) {
     for (const auto& [name, value] : GetParam().settings)
-        ASSERT_EQ(library->SetParameterValue(instance, IndexOf(name), value), FF_SUCCESS);
+        ASSERT_EQ(library->SetParameterValue(instance, ParameterIndex(*library, name), value),
+                  FF_SUCCESS);
     int frame = 0;
     // Targets and the programs compiled on first use come with the first frames; the
     // performance log makes its queries there too, and only when it is on.

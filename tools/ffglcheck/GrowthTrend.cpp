@@ -10,21 +10,6 @@
 namespace ffglcheck {
 namespace {
 
-double TheilSenSlope(std::vector<double>::const_iterator begin,
-                     std::vector<double>::const_iterator end) {
-    std::vector<double> slopes;
-    for (auto from = begin; from != end; ++from)
-        for (auto to = from + 1; to != end; ++to)
-            slopes.push_back((*to - *from) / static_cast<double>(to - from));
-    const size_t middle = slopes.size() / 2;
-    std::nth_element(slopes.begin(), slopes.begin() + middle, slopes.end());
-    const double upper = slopes[middle];
-    if (slopes.size() % 2 == 1)
-        return upper;
-    const double lower = *std::max_element(slopes.begin(), slopes.begin() + middle);
-    return (lower + upper) / 2.0;
-}
-
 std::string Kibibytes(double bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%+.1f KiB", bytes / 1024.0);
@@ -40,12 +25,19 @@ std::string Objects(double count) {
 } // namespace
 
 double SustainedGrowth(const std::vector<double>& samples) {
-    const size_t half = samples.size() / 2;
-    if (half < 2)
+    const size_t third = samples.size() / 3;
+    if (third == 0)
         return 0.0;
-    // With an odd count the middle sample belongs to both halves.
-    return std::min(TheilSenSlope(samples.begin(), samples.begin() + half),
-                    TheilSenSlope(samples.end() - half, samples.end()));
+    const auto smallest = [&samples](size_t from, size_t to) {
+        return *std::min_element(samples.begin() + from, samples.begin() + to);
+    };
+    const double first = smallest(0, third);
+    const double middle = smallest(third, samples.size() - third);
+    const double last = smallest(samples.size() - third, samples.size());
+    // The middle third is the rest, so both rises span the steps from the middle of one third to
+    // the middle of the next.
+    const double steps = static_cast<double>(samples.size() - third) / 2.0;
+    return std::min(middle - first, last - middle) / steps;
 }
 
 void ResourceSeries::Sample() {
@@ -92,10 +84,13 @@ std::string ResourceSeries::Describe(const std::string& step) const {
 
 void ResourceSeries::Measure(CheckReport& report, const std::string& name) const {
     report.Measure(name + "GlObjectsPerStep", SustainedGrowth(glObjects));
+    report.Measure(name + "GlObjects", glObjects);
     if (!heapKnown)
         return;
     report.Measure(name + "HeapBytesPerStep", SustainedGrowth(heap));
+    report.Measure(name + "HeapBytes", heap);
     report.Measure(name + "ResidentBytesPerStep", SustainedGrowth(resident));
+    report.Measure(name + "ResidentBytes", resident);
 }
 
 } // namespace ffglcheck

@@ -1,10 +1,10 @@
 // How fast the process's memory and GL objects grow over samples taken at the same point of every
 // cycle or change. A leak grows all along. What a driver or a plugin fills once (a cache of
 // compiled variants, a pool, the first use of a feature) rises in a step and then stays, and a
-// sample taken while the driver holds a passing buffer stands out alone. So the trend of a series
-// is the robust slope of each of its halves (Theil-Sen: the median of the slopes between every
-// pair of samples, which a few outliers do not move), and the growth that counts is the smaller
-// of the two: a step falls into one half, a leak shows in both.
+// sample taken while the driver holds a passing buffer stands out alone. So a series is cut into
+// thirds and each third is represented by its smallest sample, which a passing buffer does not
+// reach; the growth per step is the smaller of the two rises from one third to the next, over the
+// steps between their middles. A step falls between two of the thirds only, a leak shows in both.
 #pragma once
 
 #include "CheckResult.h"
@@ -16,8 +16,8 @@
 
 namespace ffglcheck {
 
-// Growth per sample that both halves of the series show; 0 for fewer than four samples, where a
-// half has no slope.
+// Growth per sample that both rises between the thirds of the series show; 0 for fewer than three
+// samples.
 double SustainedGrowth(const std::vector<double>& samples);
 
 // What a check may let grow per step (a cycle, a change of settings) before it is a leak.
@@ -46,7 +46,8 @@ public:
     // "GL objects +0.0 a cycle (none from first to last), heap +0.1 KiB a cycle, RSS ...".
     std::string Describe(const std::string& step) const;
     // The sustained growth per step under `name` + "GlObjectsPerStep", "HeapBytesPerStep" and
-    // "ResidentBytesPerStep".
+    // "ResidentBytesPerStep", and the samples under `name` + "GlObjects", "HeapBytes" and
+    // "ResidentBytes".
     void Measure(CheckReport& report, const std::string& name) const;
 
 private:
