@@ -1,5 +1,7 @@
-// The engraving in one plain pass: the same line formulas as the Vura effect, with nothing
-// around them (no fields, no wrapper, no guarded maths, no shared library).
+// The engraving in one plain pass: the Vura effect's line formulas with the ink edge taken at the
+// pixel centre, and nothing around them (no fade of dense lines, no averaging of the ink over the
+// pixel, no fields, no wrapper, no guarded maths, no shared library): the baseline keeps its
+// cost from one version of the effect to the next.
 uniform vec2 maxUV;
 
 float engravingHash(vec2 p)

@@ -102,16 +102,21 @@ size_t ChannelsApart(const Image& first, const Image& second, int allowed) {
 // A frame compared with what the case also promises, beyond the reference.
 using FrameCheck = std::function<void(const Image& picture, const Image& frame)>;
 
-// One-pixel lines of paper 0.84 on white, on every third pixel centre across the lines (x for
-// vertical lines, y for horizontal ones): with one line per three pixels, those centres sit on a
-// line centre and the others a third of a period away, where no ink reaches. White has no
-// waviness.
-FrameCheck ThinLinesEveryThirdPixel(bool acrossIsX) {
+// Nine pixels a line: wide enough for the ink to be its soft edge at the pixel centre, not
+// averaged over the pixel, and an odd number, so that a pixel centre sits on each line centre.
+constexpr uint32_t ThinLinePixels = 9;
+
+// One-pixel lines of paper 0.84 on white, on the pixel centres across the lines (x for vertical
+// lines, y for horizontal ones) that sit on a line centre; the others are a ninth of a period
+// away or more, where no ink reaches. White has no waviness.
+FrameCheck ThinLinesOnLineCentres(bool acrossIsX) {
     return [acrossIsX](const Image& picture, const Image& frame) {
         const Image expected =
             ImageOf(picture.Width(), picture.Height(), [acrossIsX](uint32_t x, uint32_t y) {
                 const uint32_t across = acrossIsX ? x : y;
-                const uint8_t paper = across % 3 == 1 ? ToChannel(WhiteLineCentrePaper) : 255;
+                const uint8_t paper = across % ThinLinePixels == ThinLinePixels / 2
+                                          ? ToChannel(WhiteLineCentrePaper)
+                                          : 255;
                 return Rgba8{paper, paper, paper, 255};
             });
         // A line centre lands within float rounding of ph = 0, where the ink is flat: one step.
@@ -207,10 +212,10 @@ struct EngravingCase {
 // other sizes, so the pictures keep a power-of-two width and another height where they can.
 // Settings are, in order: lines, angle, contrast, grain, invert, mix.
 const std::vector<EngravingCase> EngravingCases = {
-    {"WhiteAngleZeroRunsVertically", Picture::White, 32, 96, Settings{32.0f, 0.0f},
-     LineEdgeRounding, ThinLinesEveryThirdPixel(true)},
-    {"WhiteAngleNinetyRunsHorizontally", Picture::White, 32, 96, Settings{32.0f, 90.0f},
-     LineEdgeRounding, ThinLinesEveryThirdPixel(false)},
+    {"WhiteAngleZeroRunsVertically", Picture::White, 32, 30 * ThinLinePixels, Settings{30.0f, 0.0f},
+     LineEdgeRounding, ThinLinesOnLineCentres(true)},
+    {"WhiteAngleNinetyRunsHorizontally", Picture::White, 32, 30 * ThinLinePixels,
+     Settings{30.0f, 90.0f}, LineEdgeRounding, ThinLinesOnLineCentres(false)},
     {"WhiteAtDefaults", Picture::White, 64, 48, Settings{}},
     {"BlackAtDefaults", Picture::Black, 64, 48, Settings{}, LineEdgeRounding, MostlyInk},
     {"ColourfulAtDefaults", Picture::Colourful, 64, 96, Settings{}},
@@ -220,6 +225,10 @@ const std::vector<EngravingCase> EngravingCases = {
      EvenTone},
     // 2.3 pixels a line: half way from the lines to the tone.
     {"LinesNearTwoPixelsFadePartly", Picture::Colourful, 64, 96, Settings{42.0f}},
+    // 3 pixels a line: the ink averaged over the pixel's footprint across the lines.
+    {"LinesOfThreePixelsAveragedOverThePixel", Picture::Colourful, 64, 96, Settings{32.0f}},
+    // 6 pixels a line: over part of the footprint, on the way to the soft edge alone.
+    {"LinesOfSixPixelsPartlyAveraged", Picture::Colourful, 64, 192, Settings{32.0f}},
     {"DenseLinesFullContrast", Picture::Colourful, 64, 48, Settings{400.0f, 135.0f, 1.0f}},
     {"HorizontalNoContrast", Picture::Colourful, 64, 48, Settings{60.0f, 90.0f, 0.0f}},
     {"Inverted", Picture::Colourful, 64, 48, Settings{140.0f, 20.0f, 0.5f, 0.0f, true}},

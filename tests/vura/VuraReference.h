@@ -80,17 +80,56 @@ inline float Grain(float amount, float fragX, float fragY, float time) {
     return (librarymirror::Hash21(fragX + shift, fragY + shift) - 0.5f) * amount;
 }
 
+// How the ink of a pixel is found.
+enum class InkSampling {
+    // Averaged over the pixel's footprint across the lines below 7.5 pixels a line, as drawn.
+    Footprint,
+    // The soft edge at the pixel's centre alone, as the engraving was drawn before the footprint
+    // was taken into account.
+    PixelCentre,
+};
+
+// Width of the ink's soft edge, in line periods.
+constexpr float InkSoftness = 0.08f;
+
+// Integral of the paper profile smoothstep(lo, lo + InkSoftness, x) from minus infinity to x.
+inline float PaperArea(float lo, float x) {
+    const float u = glsl::Clamp((x - lo) / InkSoftness, 0.0f, 1.0f);
+    return InkSoftness * u * u * u * (1.0f - 0.5f * u) + std::max(x - lo - InkSoftness, 0.0f);
+}
+
+// Mean paper over the signed distances centre - halfWidth .. centre + halfWidth from a line
+// centre, in line periods, across any number of lines.
+inline float MeanPaper(float lo, float centre, float halfWidth) {
+    const float atCentre = PaperArea(lo, 0.0f);
+    const float perLine = 2.0f * (PaperArea(lo, 0.5f) - atCentre);
+    const auto fromFirstCentre = [&](float end) {
+        const float line = std::floor(end + 0.5f);
+        const float offset = end - line;
+        const float side = offset > 0.0f ? 1.0f : (offset < 0.0f ? -1.0f : 0.0f);
+        return line * perLine + side * (PaperArea(lo, std::fabs(offset)) - atCentre);
+    };
+    return (fromFirstCentre(centre + halfWidth) - fromFirstCentre(centre - halfWidth)) /
+           (2.0f * halfWidth);
+}
+
 // Ink coverage (0 paper, 1 ink) at aspect-space point (px, py) of a picture with straight luma
-// `luma`, before grain, where a line spans pixelsPerLine pixels.
-inline float Ink(float luma, float px, float py, float pixelsPerLine, const Settings& settings) {
+// `luma`, before grain, where a pixel spans `footprint` line periods across the lines.
+inline float Ink(float luma, float px, float py, float footprint, const Settings& settings,
+                 InkSampling sampling) {
     const float v = ContrastF(luma, settings.contrast);
     const float angle = settings.angle * 0.017453292519943295f;
     const float dx = std::cos(angle);
     const float dy = std::sin(angle);
     const float wave = std::sin((px * -dy + py * dx) * 40.0f) * 0.15f * (1.0f - v);
-    const float ph = std::fabs(glsl::Fract((px * dx + py * dy) * settings.lines + wave) - 0.5f);
+    const float fromCentre = glsl::Fract((px * dx + py * dy) * settings.lines + wave) - 0.5f;
     const float inkEdge = (1.0f - v) * 0.5f;
-    const float ink = 1.0f - glsl::Smoothstep(inkEdge - 0.06f, inkEdge + 0.02f, ph);
+    const float inkFrom = inkEdge - 0.06f;
+    float ink = 1.0f - glsl::Smoothstep(inkFrom, inkFrom + InkSoftness, std::fabs(fromCentre));
+    const float pixelsPerLine = 1.0f / std::max(footprint, 1e-6f);
+    const float halfWidth = 0.5f * footprint * (1.0f - glsl::Smoothstep(5.0f, 7.5f, pixelsPerLine));
+    if (sampling == InkSampling::Footprint && halfWidth > 1e-3f)
+        ink = 1.0f - MeanPaper(inkFrom, fromCentre, halfWidth);
     if (pixelsPerLine >= 2.5f)
         return ink;
     const float meanInk = glsl::Clamp(2.0f * inkEdge - 0.04f, 0.0f, 1.0f);
@@ -108,7 +147,7 @@ inline Premultiplied SafePM(Premultiplied c) {
 
 // Expected output of pixel (x, y) for a width x height premultiplied RGBA8 picture.
 inline Premultiplied VuraPixel(const std::uint8_t* rgba8, int width, int height, int x, int y,
-                               const Settings& settings) {
+                               const Settings& settings, InkSampling sampling) {
     const std::uint8_t* texel =
         rgba8 + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
     const Premultiplied o{texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f,
@@ -123,8 +162,8 @@ inline Premultiplied VuraPixel(const std::uint8_t* rgba8, int width, int height,
     const float aspect = static_cast<float>(width) / std::max(static_cast<float>(height), 1.0f);
 
     // The line coordinate grows by lines / height per pixel in any direction.
-    const float pixelsPerLine = static_cast<float>(height) / settings.lines;
-    float ink = Ink(Luma(sr, sg, sb), u * aspect, v, pixelsPerLine, settings);
+    const float footprint = settings.lines / static_cast<float>(height);
+    float ink = Ink(Luma(sr, sg, sb), u * aspect, v, footprint, settings, sampling);
     ink = glsl::Clamp(ink + Grain(0.5f * settings.grain, static_cast<float>(x) + 0.5f,
                                   static_cast<float>(y) + 0.5f, settings.time),
                       0.0f, 1.0f);
@@ -143,7 +182,8 @@ inline Premultiplied VuraPixel(const std::uint8_t* rgba8, int width, int height,
 // Expected output of the whole frame, in the picture's row order; empty when the picture's size
 // does not match width x height.
 inline std::vector<Premultiplied> RenderVura(const std::vector<std::uint8_t>& rgba8, int width,
-                                             int height, const Settings& settings) {
+                                             int height, const Settings& settings,
+                                             InkSampling sampling = InkSampling::Footprint) {
     std::vector<Premultiplied> out;
     if (width <= 0 || height <= 0 ||
         rgba8.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
@@ -152,7 +192,7 @@ inline std::vector<Premultiplied> RenderVura(const std::vector<std::uint8_t>& rg
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             out[static_cast<std::size_t>(y) * width + x] =
-                VuraPixel(rgba8.data(), width, height, x, y, settings);
+                VuraPixel(rgba8.data(), width, height, x, y, settings, sampling);
     return out;
 }
 
