@@ -14,10 +14,11 @@ public:
     // False when the counting library is not loaded into this process.
     static bool Available();
 
-    // While on, texture storage made without data (glTexImage2D without pixels, in RGBA of bytes,
-    // floats or unsigned integers) holds a bright grey, as a GPU's memory holds what another
-    // surface left there, where a software driver hands out zeros: a target that is read before
-    // anything cleared or drew it then shows. A host switches it on around the plugin's calls.
+    // While on, texture storage made without data (glTexImage2D without pixels, in red, RG or RGBA
+    // of bytes, floats or unsigned integers) holds a bright grey, as a GPU's memory holds what
+    // another surface left there, where a software driver hands out zeros: a target that is read
+    // before anything cleared or drew it then shows. A host switches it on around the plugin's
+    // calls.
     static void HandOutUsedStorage(bool on);
 
     // Counts from zero while the object is counting.

@@ -53,7 +53,10 @@ bool OffscreenTarget::CreateColourTexture() {
         return false;
     Scoped2DTextureBinding binding(colourTexture.Get());
     const bool integers = internalFormat == GL_RGBA32UI;
-    const GLenum pixelFormat = integers ? GL_RGBA_INTEGER : GL_RGBA;
+    const GLenum pixelFormat = integers                     ? GL_RGBA_INTEGER
+                               : internalFormat == GL_R16F  ? GL_RED
+                               : internalFormat == GL_RG16F ? GL_RG
+                                                            : GL_RGBA;
     const GLenum pixelType = internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE
                              : integers                 ? GL_UNSIGNED_INT
                                                         : GL_FLOAT;

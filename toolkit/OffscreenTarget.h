@@ -14,9 +14,9 @@ namespace ffglex {
 
 class OffscreenTarget {
 public:
-    // internalFormat: GL_RGBA8, GL_RGBA16F, GL_RGBA32F or GL_RGBA32UI (read with texelFetch:
-    // integers are never filtered). A target is created once: call
-    // Release() before creating it again. The framebuffer bindings in place are kept.
+    // internalFormat: GL_RGBA8, GL_R16F, GL_RG16F, GL_RGBA16F, GL_RGBA32F or GL_RGBA32UI (read
+    // with texelFetch: integers are never filtered). A target is created once: call Release()
+    // before creating it again. The framebuffer bindings in place are kept.
     bool Create(int32_t width, int32_t height, GLint internalFormat);
     void Release();
     // A depth renderbuffer of the target's size, not attached.

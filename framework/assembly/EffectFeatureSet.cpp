@@ -21,12 +21,6 @@ std::string PinnedUniformDefines(const EffectFeatureSet& features) {
     case EffectFeatureSet::Inertia::Off:
         Pin(defines, "Inertia", "0.0");
         break;
-    case EffectFeatureSet::Inertia::PerPixelTaps:
-        Pin(defines, "fxInertiaPre", "0.0");
-        break;
-    case EffectFeatureSet::Inertia::Prefiltered:
-        Pin(defines, "fxInertiaPre", "1.0");
-        break;
     }
     if (!features.studio)
         Pin(defines, "Studio_3D", "0.0");
@@ -40,8 +34,7 @@ std::string PinnedUniformDefines(const EffectFeatureSet& features) {
 }
 
 std::string Describe(const EffectFeatureSet& features) {
-    static constexpr const char* inertia[] = {"inertia as set", "inertia off", "inertia taps",
-                                              "inertia prefiltered"};
+    static constexpr const char* inertia[] = {"inertia as set", "inertia off"};
     std::string text = inertia[static_cast<int>(features.inertia)];
     text += features.studio ? ", studio on" : ", studio off";
     text +=

@@ -13,7 +13,7 @@ namespace fx {
 // Default-constructed it pins nothing. Blocks that the effect drives itself (its own inertia or
 // motion parameters) are never pinned.
 struct EffectFeatureSet {
-    enum class Inertia : uint8_t { Unpinned, Off, PerPixelTaps, Prefiltered };
+    enum class Inertia : uint8_t { Unpinned, Off };
     // The reveal is off when Motion_Mode is below "Motion", or when Motion is 0.
     enum class Reveal : uint8_t { Unpinned, ModeOff, AmountOff };
 
@@ -33,7 +33,7 @@ struct EffectFeatureSet {
 
 // One "#define NAME VALUE" line per pinned uniform; it must follow the uniforms' declarations.
 std::string PinnedUniformDefines(const EffectFeatureSet& features);
-// For the log: "inertia taps, studio off, reveal off, volume on".
+// For the log: "inertia as set, studio off, reveal off, volume on".
 std::string Describe(const EffectFeatureSet& features);
 
 } // namespace fx

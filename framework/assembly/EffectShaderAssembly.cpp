@@ -14,8 +14,7 @@ constexpr std::string_view kDeclarationHeader = "\n"
                                                 "vec2 fxUV;\n"
                                                 "vec2 fxUV0;\n"
                                                 "uniform sampler2D revealField;\n"
-                                                "uniform sampler2D inertiaField;\n"
-                                                "uniform float fxInertiaPre;\n";
+                                                "uniform sampler2D inertiaField;\n";
 
 constexpr std::string_view kPreHeader = "#define FX_PRE 1\n"
                                         "vec2 fxUV;\n"

@@ -14,38 +14,54 @@ void SetFieldTexel(ffglex::GpuProgram& program, const FieldTargets& fields) {
 } // namespace
 
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                 const FieldPicture& picture, float maskMode, float lumaKey) {
+                 const FieldPicture& picture, float maskMode, float lumaKey,
+                 const MotionStep* motion) {
+    TargetPair& motionPair = fields.motionField;
+    ProgramVariants<MaskMode>& variants =
+        motion != nullptr ? programs.maskMotionVariants : programs.maskVariants;
     ffglex::GpuProgram* variant =
-        programs.maskVariants.ForFrame(MaskModeFor(maskMode), std::chrono::steady_clock::now());
-    DrawPass(context, fields.mask, variant != nullptr ? *variant : programs.mask,
-             {{{"inputTexture", 0}, picture.texture}}, [&](ffglex::GpuProgram& program) {
-                 program.SetUniform2f("maxUV", picture.maxU, picture.maxV);
-                 SetFieldTexel(program, fields);
-                 program.SetUniform1f("maskMode", maskMode);
-                 program.SetUniform1f("lumaKey", lumaKey);
+        variants.ForFrame(MaskModeFor(maskMode), std::chrono::steady_clock::now());
+    ffglex::GpuProgram& program = variant != nullptr  ? *variant
+                                  : motion != nullptr ? programs.maskMotion
+                                                      : programs.mask;
+    const PassTarget target =
+        motion != nullptr ? PassTarget(fields.maskAndMotion[motionPair.cursor.Next()].Framebuffer(),
+                                       fields.Width(), fields.Height())
+                          : PassTarget(fields.mask);
+    DrawPass(context, target, program,
+             {{{"inputTexture", 0}, picture.texture},
+              {{"prevMotion", 1}, motion != nullptr ? motionPair.Newest().ColourTexture() : 0u}},
+             [&](ffglex::GpuProgram& drawn) {
+                 drawn.SetUniform2f("maxUV", picture.maxU, picture.maxV);
+                 SetFieldTexel(drawn, fields);
+                 drawn.SetUniform1f("maskMode", maskMode);
+                 drawn.SetUniform1f("lumaKey", lumaKey);
+                 if (motion != nullptr) {
+                     drawn.SetUniform1f("sens", motion->sensitivity);
+                     drawn.SetUniform1f("decay", motion->retention);
+                     drawn.SetUniform1f("warm", motionPair.cursor.Warm());
+                 }
              });
+    if (motion != nullptr) {
+        motionPair.cursor.Flip();
+        motionPair.cursor.CountDown();
+    }
 }
 
-void RunMaskBlur(const PassContext& context, PassPrograms& programs, FieldTargets& fields) {
-    const auto blur = [&](const ffglex::OffscreenTarget& from, const ffglex::OffscreenTarget& into,
-                          float dirX, float dirY, float passIndex) {
-        DrawPass(context, into, programs.blur, {{{"src", 0}, from.ColourTexture()}},
-                 [&](ffglex::GpuProgram& program) {
-                     program.SetUniform2f("dir", dirX, dirY);
-                     program.SetUniform1f("passIndex", passIndex);
-                 });
-    };
-    blur(fields.mask, fields.maskScratch, 1.0f / static_cast<float>(fields.Width()), 0.0f, 0.0f);
-    blur(fields.maskScratch, fields.mask, 0.0f, 1.0f / static_cast<float>(fields.Height()), 1.0f);
-}
-
-void RunMaskStabiliser(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                       float blendFloor) {
+void RunMaskBlurAndStabiliser(const PassContext& context, PassPrograms& programs,
+                              FieldTargets& fields, float blendFloor) {
     TargetPair& pair = fields.maskField;
-    DrawPass(context, pair.Next(), programs.maskStabiliser,
-             {{{"curTex", 0}, fields.mask.ColourTexture()},
+    DrawPass(context, fields.maskScratch, programs.blur,
+             {{{"src", 0}, fields.mask.ColourTexture()}}, [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("dir", 1.0f / static_cast<float>(fields.Width()), 0.0f);
+                 program.SetUniform1f("passIndex", 0.0f);
+             });
+    DrawPass(context, pair.Next(), programs.blurStabiliser,
+             {{{"src", 0}, fields.maskScratch.ColourTexture()},
               {{"prevTex", 1}, pair.Newest().ColourTexture()}},
              [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("dir", 0.0f, 1.0f / static_cast<float>(fields.Height()));
+                 program.SetUniform1f("passIndex", 1.0f);
                  program.SetUniform1f("amin", blendFloor);
                  program.SetUniform1f("warm", pair.cursor.Warm());
              });

@@ -1,5 +1,6 @@
 // The mask field, once per frame on the 480-wide field: coverage of the subject and brightness
-// (mask pass), two blurs of the coverage, and smoothing over time against keying flicker.
+// (mask pass, which also makes the motion field when asked), two blurs of the coverage, and
+// smoothing over time against keying flicker.
 #pragma once
 
 #include "fields/FieldPicture.h"
@@ -10,17 +11,23 @@
 
 namespace fx {
 
+// The motion field's settings for a frame: the sensitivity and the trail's retention per frame.
+struct MotionStep {
+    float sensitivity;
+    float retention;
+};
+
 // Into fields.mask: (coverage, 0, 0, premultiplied luma), drawn by the mode's variant once it is
-// ready. maskMode is a MaskMode.
+// ready. maskMode is a MaskMode. With motion, the same draw writes the motion field's next target,
+// which becomes the newest: (trail, motion, brightness, 1).
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                 const FieldPicture& picture, float maskMode, float lumaKey);
+                 const FieldPicture& picture, float maskMode, float lumaKey,
+                 const MotionStep* motion);
 
-// fields.mask through maskScratch back into fields.mask: g and b become the small and the large
-// blur of r.
-void RunMaskBlur(const PassContext& context, PassPrograms& programs, FieldTargets& fields);
-
-// fields.mask blended into the mask field's next target, which becomes the newest.
-void RunMaskStabiliser(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                       float blendFloor);
+// fields.mask blurred through maskScratch into the mask field's next target, which becomes the
+// newest: g and b the small and the large blur of r, each channel smoothed over time against the
+// previous field.
+void RunMaskBlurAndStabiliser(const PassContext& context, PassPrograms& programs,
+                              FieldTargets& fields, float blendFloor);
 
 } // namespace fx

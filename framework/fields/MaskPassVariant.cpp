@@ -28,8 +28,13 @@ std::string Describe(MaskMode mode) {
     return "mask from alpha";
 }
 
-std::string MaskPassShader(MaskMode mode) {
-    return PinUniform(std::string(shaders::pass_mask), "float", "maskMode",
+std::string MaskPassText(bool withMotion) {
+    const std::string text(shaders::pass_mask);
+    return withMotion ? DefineSwitch(text, "FX_MOTION_FIELD") : text;
+}
+
+std::string MaskPassShader(MaskMode mode, bool withMotion) {
+    return PinUniform(MaskPassText(withMotion), "float", "maskMode",
                       std::to_string(static_cast<int>(mode)) + ".0");
 }
 

@@ -14,7 +14,9 @@ enum MaskMode : int { MaskFromAlpha = 0, MaskFromLumaKey = 1, MaskWholeFrame = 2
 MaskMode MaskModeFor(float maskMode);
 // For the log: "mask from luma key".
 std::string Describe(MaskMode mode);
+// The mask pass, with the motion field's part when asked.
+std::string MaskPassText(bool withMotion);
 // The mask pass with maskMode pinned to the mode.
-std::string MaskPassShader(MaskMode mode);
+std::string MaskPassShader(MaskMode mode, bool withMotion);
 
 } // namespace fx

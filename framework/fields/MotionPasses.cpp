@@ -2,24 +2,6 @@
 
 namespace fx {
 
-void RunMotionField(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                    const FieldPicture& picture, float sensitivity, float retention) {
-    TargetPair& pair = fields.motionField;
-    DrawPass(
-        context, pair.Next(), programs.motion,
-        {{{"inputTexture", 0}, picture.texture}, {{"prevTex", 1}, pair.Newest().ColourTexture()}},
-        [&](ffglex::GpuProgram& program) {
-            program.SetUniform2f("maxUV", picture.maxU, picture.maxV);
-            program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
-                                 1.0f / static_cast<float>(fields.Height()));
-            program.SetUniform1f("sens", sensitivity);
-            program.SetUniform1f("decay", retention);
-            program.SetUniform1f("warm", pair.cursor.Warm());
-        });
-    pair.cursor.Flip();
-    pair.cursor.CountDown();
-}
-
 void RunMotionReveal(const PassContext& context, PassPrograms& programs,
                      const TargetPair& stabilised, TargetPair& reveal, float threshold,
                      float retention) {

@@ -1,52 +1,51 @@
 #include "PhysicsPasses.h"
 
-#include "ScopedBindings.h"
-
 namespace fx {
-
-void MakeMaskFieldMipmaps(FieldTargets& fields) {
-    for (const ffglex::OffscreenTarget* field :
-         {&fields.maskField.Newest(), &fields.maskField.Next()}) {
-        ffglex::Scoped2DTextureBinding binding(field->ColourTexture());
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
-}
 
 void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                 float step, float inertia) {
     PhysicsTargets& physics = fields.physics;
     const int next = physics.cursor.Next();
+    const int bodyLevel = FieldTargets::BodyLevel;
     // The mask stabiliser has just flipped its pair: Next() holds the previous frame's field.
-    const GLuint fieldNow = fields.maskField.Newest().ColourTexture();
-    const GLuint fieldBefore = fields.maskField.Next().ColourTexture();
-    MakeMaskFieldMipmaps(fields);
-    const GLuint mipmaps = fields.mipmapSampler.SamplerId();
-    // Stage 1 into both targets: the flow estimate, the costliest sum of the frame, runs once.
-    DrawPass(context, PassTarget(physics.both[next].Framebuffer(), fields.Width(), fields.Height()),
+    DrawPass(context,
+             PassTarget(physics.both[next].Framebuffer(), fields.LevelWidth(bodyLevel),
+                        fields.LevelHeight(bodyLevel)),
              programs.physics,
-             {{{"fieldTex", 0}, fieldNow},
-              {{"physTex", 1}, physics.NewestField().ColourTexture()},
-              {{"physVTex", 2}, physics.NewestVelocity().ColourTexture()},
-              {{"fieldBeforeTex", 3}, fieldBefore},
-              {{"fieldLevels", 4}, fieldNow, mipmaps},
-              {{"fieldBeforeLevels", 5}, fieldBefore, mipmaps}},
+             {{{"fieldTex", 0}, fields.maskField.Newest().ColourTexture()},
+              {{"fieldBeforeTex", 1}, fields.maskField.Next().ColourTexture()},
+              {{"tensorTex", 2}, fields.flow.bodyTensor[0].ColourTexture()},
+              {{"tensorRightTex", 3}, fields.flow.bodyTensor[1].ColourTexture()},
+              {{"physTex", 4}, physics.NewestField().ColourTexture()},
+              {{"physVTex", 5}, physics.NewestVelocity().ColourTexture()}},
              [&](ffglex::GpuProgram& program) {
-                 program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
-                                      1.0f / static_cast<float>(fields.Height()));
+                 program.SetUniform2f("texel",
+                                      1.0f / static_cast<float>(fields.LevelWidth(bodyLevel)),
+                                      1.0f / static_cast<float>(fields.LevelHeight(bodyLevel)));
                  program.SetUniform1f("dt", step);
                  program.SetUniform1f("warm", physics.cursor.Warm());
                  program.SetUniform1f("inertia", inertia);
-                 program.SetUniform1f("stage", 1.0f);
              });
     physics.cursor.Flip();
     physics.cursor.CountDown();
 }
 
-void RunInertiaPrefilter(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                         float aspect) {
-    DrawPass(context, fields.inertiaField, programs.inertia,
-             {{{"physTex", 0}, fields.physics.NewestField().ColourTexture()}},
-             [&](ffglex::GpuProgram& program) { program.SetUniform1f("aspYX", aspect); });
+void RunInertiaPrefilter(const PassContext& context, PassPrograms& programs, FieldTargets& fields) {
+    // Sigma is the picture's height: 1 in uv along y, height / width along x, over the taps a
+    // sigma holds.
+    constexpr float TapsPerSigma = 25.0f;
+    const float aspect = static_cast<float>(fields.Height()) / static_cast<float>(fields.Width());
+    DrawPass(context, fields.inertiaSums, programs.inertia,
+             {{{"physTex", 0}, fields.physics.NewestField().ColourTexture()},
+              {{"fieldTex", 1}, fields.maskField.Newest().ColourTexture()}},
+             [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("step", aspect / TapsPerSigma, 0.0f);
+             });
+    DrawPass(context, fields.inertiaField, programs.inertiaFinish,
+             {{{"sumsTex", 0}, fields.inertiaSums.ColourTexture()}},
+             [&](ffglex::GpuProgram& program) {
+                 program.SetUniform2f("step", 0.0f, 1.0f / TapsPerSigma);
+             });
 }
 
 } // namespace fx

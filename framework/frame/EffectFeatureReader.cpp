@@ -19,15 +19,10 @@ void EffectFeatureReader::Resolve(const ffglqs::Plugin& plugin,
 }
 
 // The comparisons are the wrapper's and vol3D's; a NaN switches a block off in both.
-EffectFeatureSet EffectFeatureReader::Read(bool inertiaPrefilter) const {
+EffectFeatureSet EffectFeatureReader::Read() const {
     EffectFeatureSet features;
-    if (inertia != nullptr) {
-        if (!(inertia->HostValue() > 0.0f))
-            features.inertia = EffectFeatureSet::Inertia::Off;
-        else
-            features.inertia = inertiaPrefilter ? EffectFeatureSet::Inertia::Prefiltered
-                                                : EffectFeatureSet::Inertia::PerPixelTaps;
-    }
+    if (inertia != nullptr && !(inertia->HostValue() > 0.0f))
+        features.inertia = EffectFeatureSet::Inertia::Off;
     if (studio != nullptr)
         features.studio = studio->HostValue() > 0.001f;
     if (motionMode != nullptr && motion != nullptr) {

@@ -14,7 +14,7 @@ class EffectFeatureReader {
 public:
     // After the parameter list is complete; the plugin owns the parameters for its whole life.
     void Resolve(const ffglqs::Plugin& plugin, const EffectShaderSwitches& switches);
-    EffectFeatureSet Read(bool inertiaPrefilter) const;
+    EffectFeatureSet Read() const;
 
 private:
     const ffglqs::Param* inertia = nullptr;

@@ -14,7 +14,6 @@ constexpr int SmallestFieldHeight = 16;
 // Outputs taller than about 8.5 : 1 share this field height: an unbounded one could not be made
 // at all for a thin output (480 x 30720 for 1 x 64), and the fields' cost would grow with it.
 constexpr double TallestFieldHeight = 4096.0;
-constexpr double PrefilterPixels = 4000000.0;
 
 float AutoScale(int width, int height) {
     const double pixels = static_cast<double>(width) * static_cast<double>(height);
@@ -53,12 +52,6 @@ Size RenderSize(int viewportWidth, int viewportHeight, float renderScale) {
                         static_cast<int>(std::lround(static_cast<float>(length) * renderScale)));
     };
     return Size{side(viewportWidth), side(viewportHeight)};
-}
-
-bool InertiaPrefilterActive(bool genericInertia, Size renderSize) {
-    return genericInertia &&
-           static_cast<double>(renderSize.width) * static_cast<double>(renderSize.height) >
-               PrefilterPixels;
 }
 
 } // namespace fx

@@ -26,8 +26,4 @@ float RenderScale(RenderScaleChoice choice, int viewportWidth, int viewportHeigh
 
 Size RenderSize(int viewportWidth, int viewportHeight, float renderScale);
 
-// Above 4 000 000 render pixels the inertia low-pass moves from the effect pass (nine taps per
-// pixel) to one pass over the field.
-bool InertiaPrefilterActive(bool genericInertia, Size renderSize);
-
 } // namespace fx

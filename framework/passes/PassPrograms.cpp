@@ -1,6 +1,7 @@
 #include "PassPrograms.h"
 
 #include "FrameworkShaders.h"
+#include "passes/PinnedUniform.h"
 
 namespace fx {
 
@@ -22,19 +23,29 @@ bool EnsureOnFirstUse(ffglex::GpuProgram& program, std::string_view fragment, bo
 } // namespace
 
 PassPrograms::PassPrograms()
-    : maskVariants(ProgramVariantMode(), std::string(shaders::pass_vertex), MaskPassShader) {}
+    : maskVariants(ProgramVariantMode(), std::string(shaders::pass_vertex),
+                   [](MaskMode mode) { return MaskPassShader(mode, false); }),
+      maskMotionVariants(ProgramVariantMode(), std::string(shaders::pass_vertex),
+                         [](MaskMode mode) { return MaskPassShader(mode, true); }) {}
 
 bool PassPrograms::BuildForFrames(const FrameProgramChoice& choice) {
-    return BuildPass(mask, shaders::pass_mask) && BuildPass(blur, shaders::pass_blur) &&
-           (!choice.motion || BuildPass(motion, shaders::pass_motion_field)) &&
+    return BuildPass(mask, shaders::pass_mask) &&
+           (!choice.motion || BuildPass(maskMotion, MaskPassText(true))) &&
+           BuildPass(blur, shaders::pass_blur) &&
+           BuildPass(blurStabiliser,
+                     DefineSwitch(std::string(shaders::pass_blur), "FX_STABILISE")) &&
            (choice.stateFragment.empty() ||
             state.Build(choice.siblingVertex, choice.stateFragment)) &&
            (choice.preFragment.empty() || pre.Build(choice.siblingVertex, choice.preFragment)) &&
            (!choice.history || BuildPass(copy, shaders::pass_copy)) &&
+           BuildPass(signal, shaders::pass_signal) && BuildPass(flow, shaders::pass_flow) &&
+           BuildPass(flowTensor, DefineSwitch(std::string(shaders::pass_flow), "FX_BODY_TENSOR")) &&
            BuildPass(physics, shaders::pass_physics) &&
            BuildPass(inputStabiliser, shaders::pass_input_stabiliser) &&
-           BuildPass(maskStabiliser, shaders::pass_mask_stabiliser) &&
-           (!choice.inertia || BuildPass(inertia, shaders::pass_inertia_prefilter));
+           (!choice.inertia ||
+            (BuildPass(inertia, shaders::pass_inertia_prefilter) &&
+             BuildPass(inertiaFinish,
+                       DefineSwitch(std::string(shaders::pass_inertia_prefilter), "FX_FINISH"))));
 }
 
 bool PassPrograms::EnsureReveal() {
@@ -47,10 +58,11 @@ bool PassPrograms::EnsureBlit() {
 
 void PassPrograms::Release() {
     for (ffglex::GpuProgram* program :
-         {&mask, &blur, &motion, &state, &pre, &copy, &physics, &inputStabiliser, &maskStabiliser,
-          &inertia, &reveal, &blit})
+         {&mask, &maskMotion, &blur, &blurStabiliser, &state, &pre, &copy, &signal, &flow,
+          &flowTensor, &physics, &inputStabiliser, &inertia, &inertiaFinish, &reveal, &blit})
         program->Release();
     maskVariants.Release();
+    maskMotionVariants.Release();
     revealFailed = false;
     blitFailed = false;
 }

@@ -1,8 +1,8 @@
 // The GL programs of the framework's own passes. Those every frame needs are compiled when GL
 // starts, so a broken one fails the instantiation instead of a frame; those only some frames need
 // (reveal, blit) on first use, and a failed one is not tried again until the programs are
-// released. Identical programs are shared between instances in one GL context. The mask pass
-// also has a variant per mask mode.
+// released. Identical programs are shared between instances in one GL context. The mask pass,
+// with and without the motion field, also has a variant per mask mode.
 #pragma once
 
 #include "GpuProgram.h"
@@ -38,18 +38,27 @@ public:
     void Release();
 
     ffglex::GpuProgram mask;
+    // The mask pass that also writes the motion field.
+    ffglex::GpuProgram maskMotion;
+    // The horizontal blur, and the vertical one that also smooths the field over time.
     ffglex::GpuProgram blur;
-    ffglex::GpuProgram motion;
+    ffglex::GpuProgram blurStabiliser;
     ffglex::GpuProgram state;
     ffglex::GpuProgram pre;
     ffglex::GpuProgram copy;
+    ffglex::GpuProgram signal;
+    // The coarsest flow, and the body grid's flow sums.
+    ffglex::GpuProgram flow;
+    ffglex::GpuProgram flowTensor;
     ffglex::GpuProgram physics;
     ffglex::GpuProgram inputStabiliser;
-    ffglex::GpuProgram maskStabiliser;
+    // The two passes of the inertia low-pass.
     ffglex::GpuProgram inertia;
+    ffglex::GpuProgram inertiaFinish;
     ffglex::GpuProgram reveal;
     ffglex::GpuProgram blit;
     ProgramVariants<MaskMode> maskVariants;
+    ProgramVariants<MaskMode> maskMotionVariants;
 
 private:
     bool revealFailed = false;

@@ -13,4 +13,13 @@ std::string PinUniform(std::string text, std::string_view type, std::string_view
     return text;
 }
 
+std::string DefineSwitch(std::string text, std::string_view name) {
+    const std::string define = "#define " + std::string(name) + '\n';
+    const size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string::npos)
+        return text + '\n' + define;
+    text.insert(lineEnd + 1, define);
+    return text;
+}
+
 } // namespace fx

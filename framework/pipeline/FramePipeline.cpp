@@ -8,6 +8,7 @@
 #include "FXBase.h"
 #include "InputTextures.h"
 #include "ScopedBindings.h"
+#include "fields/FlowPasses.h"
 #include "fields/InputStabiliser.h"
 #include "fields/MaskFieldPasses.h"
 #include "fields/MotionPasses.h"
@@ -79,6 +80,7 @@ void FramePipeline::ReleaseGL() {
     perfMonitor.ReleaseGL();
     stabActive = false;
     revealActive = false;
+    fieldsDrawn = {};
 }
 
 FFResult FramePipeline::Render(const ProcessOpenGLStruct& request) {
@@ -104,8 +106,8 @@ FFResult FramePipeline::Render(const ProcessOpenGLStruct& request) {
                 {},
                 1.0f,
                 {},
-                false,
                 1.0f,
+                {},
                 {}};
     glGetIntegerv(GL_VIEWPORT, frame.hostViewport.data());
     perfMonitor.FrameBegin();
@@ -113,10 +115,23 @@ FFResult FramePipeline::Render(const ProcessOpenGLStruct& request) {
     const int hostHeight = frame.hostViewport[3];
     frame.renderScale = RenderScale(frame.settings.renderScale, hostWidth, hostHeight);
     frame.renderSize = RenderSize(hostWidth, hostHeight, frame.renderScale);
-    frame.inertiaPrefilter = InertiaPrefilterActive(config.genericInertia, frame.renderSize);
     frame.blendFloor = StabiliserBlendFloor(frame.settings.edgeSmooth, physicsClock.Step());
     const ffglqs::UVScale maxUV = ffglqs::MaxUV(*input);
     frame.picture = FieldPicture{input->Handle, maxUV.u, maxUV.v};
+
+    // The effect's program and the debris are chosen first: what they read decides which fields
+    // are drawn. With nothing pinned a variant would be the full program again.
+    const EffectFeatureSet features = featureReader.Read();
+    ffglex::GpuProgram* variant =
+        features == EffectFeatureSet{}
+            ? nullptr
+            : effectVariants.ForFrame(features, std::chrono::steady_clock::now());
+    ffglex::GpuProgram& effectProgram = variant != nullptr ? *variant : effect.Program();
+    const DebrisMaterial* material =
+        DebrisMaterialFor(frame.settings.material, config.autoMaterial);
+    const bool withDebris = material != nullptr && frame.settings.debris > 0.001f &&
+                            debris.Ensure(frame.renderSize.width, frame.renderSize.height);
+    frame.fields = FieldsRead(frame.settings, effectProgram, withDebris);
 
     PassTimeBegin(PassStage::Stab);
     RunStabStage(frame, *input);
@@ -130,15 +145,12 @@ FFResult FramePipeline::Render(const ProcessOpenGLStruct& request) {
     PassTimeBegin(PassStage::Main);
     // The effect pass draws into the debris layer when debris runs (its pass also brings the
     // picture to full size), else into the reduced-size target when the scale asks for one.
-    const DebrisMaterial* material =
-        DebrisMaterialFor(frame.settings.material, config.autoMaterial);
-    const bool withDebris = material != nullptr && frame.settings.debris > 0.001f &&
-                            debris.Ensure(frame.renderSize.width, frame.renderSize.height);
     const ffglex::OffscreenTarget* reduced = nullptr;
     if (!withDebris && frame.renderScale < 0.999f && passPrograms.EnsureBlit() &&
         scaledTarget.Acquire(frame.renderSize.width, frame.renderSize.height))
         reduced = scaledTarget.Target();
-    DrawEffectPass(frame, withDebris ? &debris.Layer() : reduced);
+    DrawEffectPass(frame, withDebris ? &debris.Layer() : reduced, effectProgram,
+                   variant != nullptr);
     if (reduced != nullptr) {
         PassTimeBegin(PassStage::Blit);
         BlitToHost(frame, *reduced);
@@ -203,25 +215,58 @@ void FramePipeline::RunRevealPass(Frame& frame) {
                     TrailRetention(frame.settings.revealDecay, physicsClock.Step()));
 }
 
+FramePipeline::FieldUse FramePipeline::FieldsRead(const FrameSettings& settings,
+                                                  ffglex::GpuProgram& effectProgram,
+                                                  bool withDebris) {
+    // A sampler the compiler left out of a program is one it never reads.
+    const auto read = [&](const char* field) {
+        return effectProgram.UniformLocation(field) >= 0 ||
+               (config.preEnabled && passPrograms.pre.UniformLocation(field) >= 0) ||
+               (config.stateEnabled && passPrograms.state.UniformLocation(field) >= 0);
+    };
+    FieldUse use;
+    // The wrapper moves the picture only while Inertia is above 0.
+    use.inertia = config.genericInertia && settings.inertia > 0.0f &&
+                  effectProgram.UniformLocation("inertiaField") >= 0;
+    use.physics = use.inertia || withDebris || read("physField");
+    use.motion = config.motionFieldEnabled && (withDebris || read("motionField"));
+    // The physics tracks the mask field's signal.
+    use.mask = use.physics || use.motion || read("maskField");
+    return use;
+}
+
 void FramePipeline::RunFieldsStage(const Frame& frame) {
     const FrameSettings& settings = frame.settings;
-    const float maskMode = settings.scope == Scope::FullFrame ? static_cast<float>(MaskWholeFrame)
-                                                              : settings.maskSource;
-    RunMaskPass(frame.passes, passPrograms, fieldTargets, frame.picture, maskMode,
-                settings.lumaKey);
-    RunMaskBlur(frame.passes, passPrograms, fieldTargets);
-    RunMaskStabiliser(frame.passes, passPrograms, fieldTargets,
-                      settings.edgeSmooth > 0.001f ? frame.blendFloor : 1.0f);
-    if (config.motionFieldEnabled)
-        RunMotionField(frame.passes, passPrograms, fieldTargets, frame.picture, settings.motionSens,
-                       TrailRetention(settings.motionDecay, physicsClock.Step()));
+    const FieldUse& use = frame.fields;
+    // What a field kept from before a pause is stale.
+    if (use.mask && !fieldsDrawn.mask)
+        fieldTargets.maskField.cursor.RestartWarmup();
+    if (use.motion && !fieldsDrawn.motion)
+        fieldTargets.motionField.cursor.RestartWarmup();
+    if (use.physics && !fieldsDrawn.physics)
+        fieldTargets.physics.cursor.RestartWarmup();
+    fieldsDrawn = use;
+
+    if (use.mask) {
+        const float maskMode = settings.scope == Scope::FullFrame
+                                   ? static_cast<float>(MaskWholeFrame)
+                                   : settings.maskSource;
+        const MotionStep motion{settings.motionSens,
+                                TrailRetention(settings.motionDecay, physicsClock.Step())};
+        RunMaskPass(frame.passes, passPrograms, fieldTargets, frame.picture, maskMode,
+                    settings.lumaKey, use.motion ? &motion : nullptr);
+        RunMaskBlurAndStabiliser(frame.passes, passPrograms, fieldTargets,
+                                 settings.edgeSmooth > 0.001f ? frame.blendFloor : 1.0f);
+    }
 
     const float step = physicsClock.Advance(effect.hostTime);
-    RunPhysics(frame.passes, passPrograms, fieldTargets, step, settings.inertia);
-    if (frame.inertiaPrefilter && settings.inertia > 0.0f && fieldTargets.inertiaField.IsCreated())
-        RunInertiaPrefilter(frame.passes, passPrograms, fieldTargets,
-                            static_cast<float>(frame.hostViewport[3]) /
-                                static_cast<float>(std::max(1, frame.hostViewport[2])));
+    if (use.physics) {
+        RunSignalPyramid(frame.passes, passPrograms, fieldTargets);
+        RunFlow(frame.passes, passPrograms, fieldTargets, step);
+        RunPhysics(frame.passes, passPrograms, fieldTargets, step, settings.inertia);
+        if (use.inertia)
+            RunInertiaPrefilter(frame.passes, passPrograms, fieldTargets);
+    }
 
     RestoreHostViewport(frame);
     effect.OnBeforeEffectPasses();
@@ -276,7 +321,8 @@ SiblingPassInputs FramePipeline::SiblingInputs(const Frame& frame) const {
         barCounter.Peek(effect.barPhase)};
 }
 
-void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target) {
+void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target,
+                                   ffglex::GpuProgram& program, bool variant) {
     std::optional<ffglex::ScopedFramebufferUse> offscreen;
     if (target != nullptr) {
         offscreen.emplace(target->Framebuffer(), frame.passes.host);
@@ -286,16 +332,9 @@ void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTa
         glClearBufferfv(GL_COLOR, 0, transparent);
     }
 
-    // With nothing pinned a variant would be the full program again.
-    const EffectFeatureSet features = featureReader.Read(frame.inertiaPrefilter);
-    ffglex::GpuProgram* variant =
-        features == EffectFeatureSet{}
-            ? nullptr
-            : effectVariants.ForFrame(features, std::chrono::steady_clock::now());
-    ffglex::GpuProgram& program = variant != nullptr ? *variant : effect.Program();
     ffglex::ScopedProgramUse programUse(program.ProgramId());
-    if (variant != nullptr)
-        effect.UploadFrameUniforms(*variant);
+    if (variant)
+        effect.UploadFrameUniforms(program);
     ScopedSamplers samplers(program);
     samplers.Bind(unit::Input, frame.picture.texture);
     program.SetUniform2f("maxUV", frame.picture.maxU, frame.picture.maxV);
@@ -309,11 +348,8 @@ void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTa
     if (config.motionFieldEnabled)
         samplers.Bind(unit::MotionField, fieldTargets.motionField.Newest().ColourTexture());
     samplers.Bind(unit::PhysField, fieldTargets.physics.NewestField().ColourTexture());
-    if (config.genericInertia) {
-        if (frame.inertiaPrefilter)
-            samplers.Bind(unit::InertiaField, fieldTargets.inertiaField.ColourTexture());
-        program.SetUniform1f("fxInertiaPre", frame.inertiaPrefilter ? 1.0f : 0.0f);
-    }
+    if (config.genericInertia)
+        samplers.Bind(unit::InertiaField, fieldTargets.inertiaField.ColourTexture());
     if (config.ownsMotionParams && revealTargets.Exists())
         samplers.Bind(unit::RevealField, revealTargets.Newest().ColourTexture());
     if (config.historyCount > 0)

@@ -47,6 +47,15 @@ public:
     void ReleaseGL();
 
 private:
+    // Which fields the passes of a frame read: a field that nothing reads is not drawn.
+    struct FieldUse {
+        bool mask = false;
+        bool motion = false;
+        bool physics = false;
+        // The physics' displacement low-passed for the effect pass's inertia.
+        bool inertia = false;
+    };
+
     // What the stages of one frame share.
     struct Frame {
         PassContext passes;
@@ -54,24 +63,29 @@ private:
         std::array<GLint, 4> hostViewport;
         float renderScale;
         Size renderSize;
-        bool inertiaPrefilter;
         // Least share of the new value the stabilisers take, from the previous frame's step.
         float blendFloor;
         FieldPicture picture;
+        FieldUse fields;
     };
 
     // Stabilises the input when an effect limited to a person smooths its edges or the motion
     // reveal needs a picture history; the frame's picture becomes the stabilised one.
     void RunStabStage(Frame& frame, const FFGLTextureStruct& input);
     void RunRevealPass(Frame& frame);
+    // effectProgram: what the effect pass draws with this frame.
+    FieldUse FieldsRead(const FrameSettings& settings, ffglex::GpuProgram& effectProgram,
+                        bool withDebris);
     void RunFieldsStage(const Frame& frame);
     // The services an effect switched on, each doing nothing when it is off.
     void RunHistStage(const Frame& frame);
     void RunPreStage(const Frame& frame);
     void RunStateStage(const Frame& frame);
     SiblingPassInputs SiblingInputs(const Frame& frame) const;
-    // The effect pass, into target or, when it is null, into the host's framebuffer.
-    void DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target);
+    // The effect pass with program, into target or, when it is null, into the host's
+    // framebuffer. A variant gets the frame uniforms the toolkit gave the effect's own program.
+    void DrawEffectPass(const Frame& frame, const ffglex::OffscreenTarget* target,
+                        ffglex::GpuProgram& program, bool variant);
     void BlitToHost(const Frame& frame, const ffglex::OffscreenTarget& reduced);
     void RunDebris(const Frame& frame, const DebrisMaterial& material);
     void RestoreHostViewport(const Frame& frame) const;
@@ -91,6 +105,8 @@ private:
     // The stab stage ran in the previous frame, and the reveal was asked for in it.
     bool stabActive = false;
     bool revealActive = false;
+    // The fields drawn in the previous frame: a field drawn again after a pause starts cold.
+    FieldUse fieldsDrawn;
     // The effect pass at reduced size.
     PooledTargetSlot scaledTarget;
     Debris debris;

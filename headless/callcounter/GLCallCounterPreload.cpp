@@ -138,8 +138,9 @@ std::atomic<bool> usedStorage{false};
 using Storage = std::unique_ptr<unsigned char, decltype(&std::free)>;
 
 // What a GPU's new texture memory holds when another surface used it last: a bright grey in each
-// channel of the formats targets are made in, where a software driver hands out zeros. Null for
-// other formats and for an unpack state that is not the default, which pass through untouched.
+// channel of the formats targets are made in (one, two or four channels), where a software driver
+// hands out zeros. Null for other formats and for an unpack state that is not the default, which
+// pass through untouched.
 // From malloc, so that the counter's own memory is not counted as the plugin's.
 Storage UsedStorage(GLsizei width, GLsizei height, GLenum format, GLenum type) {
     using GetIntegerFunction = void (*)(GLenum, GLint*);
@@ -155,8 +156,14 @@ Storage UsedStorage(GLsizei width, GLsizei height, GLenum format, GLenum type) {
     getInteger(GL_UNPACK_ROW_LENGTH, &rowLength);
     getInteger(GL_UNPACK_SKIP_PIXELS, &skipPixels);
     getInteger(GL_UNPACK_SKIP_ROWS, &skipRows);
-    if (unpackBuffer != 0 || rowLength != 0 || skipPixels != 0 || skipRows != 0 ||
-        (format != GL_RGBA && format != GL_RGBA_INTEGER) || width <= 0 || height <= 0)
+    if (unpackBuffer != 0 || rowLength != 0 || skipPixels != 0 || skipRows != 0 || width <= 0 ||
+        height <= 0)
+        return Storage(nullptr, &std::free);
+    const size_t channels = format == GL_RGBA || format == GL_RGBA_INTEGER ? 4
+                            : format == GL_RG                              ? 2
+                            : format == GL_RED                             ? 1
+                                                                           : 0;
+    if (channels == 0)
         return Storage(nullptr, &std::free);
     unsigned char channel[4];
     size_t channelBytes = 0;
@@ -173,7 +180,7 @@ Storage UsedStorage(GLsizei width, GLsizei height, GLenum format, GLenum type) {
     } else {
         return Storage(nullptr, &std::free);
     }
-    const size_t rowBytes = static_cast<size_t>(width) * 4 * channelBytes;
+    const size_t rowBytes = static_cast<size_t>(width) * channels * channelBytes;
     const size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
     Storage storage(static_cast<unsigned char*>(std::malloc(stride * height)), &std::free);
     if (storage == nullptr)

@@ -28,7 +28,7 @@ protected:
                                     "vec2 fxUV0;\n"
                                     "uniform sampler2D revealField;\n"
                                     "uniform sampler2D inertiaField;\n"
-                                    "uniform float fxInertiaPre;\n";
+                                    "";
 };
 
 TEST_F(EffectShaderAssemblyTest, EffectBodyJoinsDefinesSafeMathLibraryEffectAndWrapper) {
@@ -78,7 +78,7 @@ TEST_P(EffectDefinitionBlockTest, EachSwitchSetsItsOwnDefine) {
                                      "vec2 fxUV0;\n"
                                      "uniform sampler2D revealField;\n"
                                      "uniform sampler2D inertiaField;\n"
-                                     "uniform float fxInertiaPre;\n";
+                                     "";
     EXPECT_EQ(fx::EffectDefinitionBlock(GetParam().switches), GetParam().defines + declarations);
 }
 

@@ -44,12 +44,11 @@ const TexelGrid InputPicture{4,
                               {0.0f, 0.4f, 0.4f, 0.4f},
                               {0.8f, 0.8f, 0.8f, 1.0f}}};
 
-// Displacement strength of each quarter of the picture, one quarter per output pixel: inside the
-// limits, beyond 0.02 (limited), below 0.005 (softened) and below 0.0015 (at rest).
+// Displacement strength of each quarter of the picture, one quarter per output pixel.
 constexpr std::array<double, Columns> QuarterStrength = {0.012, 0.035, 0.003, 0.001};
 
-// ba: a displacement whose direction turns quickly along y, so that the nine taps of the
-// low-pass each read another value; rg (velocity) is not the wrapper's business.
+// ba: a displacement unlike the low-passed one, which the wrapper must not read: it moves the
+// picture by the inertia field alone. rg (velocity) is not the wrapper's business either.
 const TexelGrid PhysicsField = TexelGrid::FromFunction(32, 32, [](double u, double v) {
     const double strength = QuarterStrength[static_cast<size_t>(u * Columns)];
     const double angle = 6.0 * u + 25.0 * v;
@@ -57,8 +56,8 @@ const TexelGrid PhysicsField = TexelGrid::FromFunction(32, 32, [](double u, doub
                                 static_cast<float>(strength * std::sin(angle))};
 });
 
-// The frame pipeline's own low-pass, one value per quarter in the same four regimes; the second
-// just beyond the limit (0.0216).
+// The frame pipeline's own low-pass, one value per quarter: a length of 0.0108 (shortened by
+// 0.0015), 0.0216 (held to 0.02), 0.0022 (nearly at rest) and 0.0005 (at rest).
 const TexelGrid InertiaField{4,
                              1,
                              {{0.01f, -0.004f, 0.0f, 0.0f},
@@ -77,8 +76,6 @@ const TexelGrid RevealField{4,
 struct WrapperCase {
     const char* name;
     float inertia;
-    // Above 0.5: the displacement comes low-passed in inertiaField.
-    float inertiaPre;
     std::array<float, 2> maxUV;
     float motionMode;
     float motion;
@@ -97,14 +94,11 @@ Sample4 WrapperPixel(const WrapperCase& c, int column) {
 
     Vec2d shift = {0.0, 0.0};
     if (c.inertia > 0.0f) {
-        const Vec2d dm = c.inertiaPre > 0.5f ? PrefilteredDisplacement(uv0)
-                                             : frameworktest::GoldenAngleDisplacement(
-                                                   PhysicsField, ResolutionY / ResolutionX, uv0);
+        const Vec2d dm = PrefilteredDisplacement(uv0);
         const double length = std::hypot(dm[0], dm[1]);
-        const double limit = length > 0.02 ? 0.02 / length : 1.0;
-        const double rest = Smoothstep(0.0015, 0.005, length);
+        const double applied = std::clamp(length - 0.0015, 0.0, 0.02) / std::max(length, 1e-6);
         for (size_t i = 0; i < 2; ++i)
-            shift[i] = -dm[i] * limit * rest * c.inertia * maxUV[i];
+            shift[i] = -dm[i] * applied * c.inertia * maxUV[i];
     }
 
     Sample4 colour = {shift[0], shift[1], 0.25, 1.0};
@@ -120,14 +114,13 @@ Sample4 WrapperPixel(const WrapperCase& c, int column) {
 }
 
 const std::vector<WrapperCase> WrapperCases = {
-    {"InertiaZeroLeavesTheCoordinate", 0.0f, 0.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
-    {"NineTapsLimitedAndQuietAtRest", 1.0f, 0.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
-    {"InertiaScalesInTheTexturesUnits", 1.5f, 0.0f, {0.75f, 0.5f}, 0.0f, 1.0f},
-    {"PrefilteredDisplacement", 1.0f, 1.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
-    {"MotionRevealShowsTheInputWhereStill", 0.0f, 0.0f, {0.5f, 1.0f}, 1.0f, 0.6f},
-    {"MotionRevealReadsTheUndisplacedPixel", 2.0f, 0.0f, {0.5f, 1.0f}, 1.0f, 1.0f},
-    {"MotionModeOffKeepsTheEffect", 0.0f, 0.0f, {0.5f, 1.0f}, 0.4f, 1.0f},
-    {"NegligibleMotionKeepsTheEffect", 0.0f, 0.0f, {0.5f, 1.0f}, 1.0f, 0.001f},
+    {"InertiaZeroLeavesTheCoordinate", 0.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
+    {"DisplacementLimitedAndQuietAtRest", 1.0f, {1.0f, 1.0f}, 0.0f, 1.0f},
+    {"InertiaScalesInTheTexturesUnits", 1.5f, {0.75f, 0.5f}, 0.0f, 1.0f},
+    {"MotionRevealShowsTheInputWhereStill", 0.0f, {0.5f, 1.0f}, 1.0f, 0.6f},
+    {"MotionRevealReadsTheUndisplacedPixel", 2.0f, {0.5f, 1.0f}, 1.0f, 1.0f},
+    {"MotionModeOffKeepsTheEffect", 0.0f, {0.5f, 1.0f}, 0.4f, 1.0f},
+    {"NegligibleMotionKeepsTheEffect", 0.0f, {0.5f, 1.0f}, 1.0f, 0.001f},
 };
 
 // Its body neither reads the body's velocity nor its displacement, so the wrapper moves it; it
@@ -188,7 +181,6 @@ protected:
                              static_cast<float>(ResolutionY));
         program.SetUniform2f("maxUV", c.maxUV[0], c.maxUV[1]);
         program.SetUniform1f(fx::param::Inertia, c.inertia);
-        program.SetUniform1f("fxInertiaPre", c.inertiaPre);
         program.SetUniform1f(fx::param::MotionMode, c.motionMode);
         program.SetUniform1f(fx::param::Motion, c.motion);
         program.SetUniform1i("inputTexture", static_cast<int>(InputUnit));

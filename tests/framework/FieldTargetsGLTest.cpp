@@ -25,18 +25,45 @@ protected:
         StateKeepingGLTest::TearDown();
     }
 
-    std::vector<const ffglex::OffscreenTarget*> MotionAndPhysics() const {
-        return {&fields.motionField.targets[0], &fields.motionField.targets[1],
-                &fields.physics.field[0],       &fields.physics.field[1],
-                &fields.physics.velocity[0],    &fields.physics.velocity[1]};
+    // A target with the size and format it must have for a field of the test's size: the field
+    // itself, the body grid (a quarter each way, rounded up) or the coarsest grid (an eighth).
+    struct Sized {
+        const ffglex::OffscreenTarget* target;
+        int divisor;
+        GLint format;
+    };
+
+    std::vector<Sized> MotionAndPhysics() const {
+        return {{&fields.motionField.targets[0], 1, GL_RGBA16F},
+                {&fields.motionField.targets[1], 1, GL_RGBA16F},
+                {&fields.physics.field[0], 4, GL_RGBA16F},
+                {&fields.physics.field[1], 4, GL_RGBA16F},
+                {&fields.physics.velocity[0], 4, GL_RGBA16F},
+                {&fields.physics.velocity[1], 4, GL_RGBA16F}};
     }
 
-    std::vector<const ffglex::OffscreenTarget*> Every() const {
-        std::vector<const ffglex::OffscreenTarget*> targets = MotionAndPhysics();
-        targets.insert(targets.end(),
-                       {&fields.mask, &fields.maskScratch, &fields.maskField.targets[0],
-                        &fields.maskField.targets[1], &fields.inertiaField});
+    std::vector<Sized> Every() const {
+        std::vector<Sized> targets = MotionAndPhysics();
+        targets.insert(targets.end(), {{&fields.mask, 1, GL_RGBA16F},
+                                       {&fields.maskScratch, 1, GL_RGBA16F},
+                                       {&fields.maskField.targets[0], 1, GL_RGBA16F},
+                                       {&fields.maskField.targets[1], 1, GL_RGBA16F},
+                                       {&fields.flow.signal[0].targets[0], 4, GL_R16F},
+                                       {&fields.flow.signal[0].targets[1], 4, GL_R16F},
+                                       {&fields.flow.signal[1].targets[0], 8, GL_R16F},
+                                       {&fields.flow.signal[1].targets[1], 8, GL_R16F},
+                                       {&fields.flow.coarseFlow, 8, GL_RG16F},
+                                       {&fields.flow.bodyTensor[0], 4, GL_RGBA16F},
+                                       {&fields.flow.bodyTensor[1], 4, GL_RG16F},
+                                       {&fields.inertiaField, 8, GL_RG16F}});
         return targets;
+    }
+
+    static void ExpectSize(const Sized& sized, int width, int height) {
+        EXPECT_TRUE(sized.target->IsCreated());
+        EXPECT_EQ(sized.target->Width(), (width + sized.divisor - 1) / sized.divisor);
+        EXPECT_EQ(sized.target->Height(), (height + sized.divisor - 1) / sized.divisor);
+        EXPECT_EQ(sized.target->InternalFormat(), sized.format);
     }
 
     std::vector<fx::PingPong*> Cursors() {
@@ -50,15 +77,15 @@ protected:
 TEST_F(FieldTargetsGLTest, SameSizeKeepsEveryTargetAndTheWarmth) {
     ASSERT_EQ(fields.Ensure(48, 27, true, true), Outcome::Remade);
     std::vector<GLuint> textures;
-    for (const ffglex::OffscreenTarget* target : Every())
-        textures.push_back(target->ColourTexture());
+    for (const Sized& sized : Every())
+        textures.push_back(sized.target->ColourTexture());
     for (fx::PingPong* cursor : Cursors())
         frameworktest::SkipWarmup(*cursor);
 
     EXPECT_EQ(fields.Ensure(48, 27, true, true), Outcome::Kept);
 
     for (size_t i = 0; i < textures.size(); ++i)
-        EXPECT_EQ(Every()[i]->ColourTexture(), textures[i]) << i;
+        EXPECT_EQ(Every()[i].target->ColourTexture(), textures[i]) << i;
     for (fx::PingPong* cursor : Cursors())
         EXPECT_EQ(cursor->Warm(), 1.0f);
 }
@@ -67,8 +94,10 @@ TEST_F(FieldTargetsGLTest, SameSizeKeepsEveryTargetAndTheWarmth) {
 // again, and every pass that keeps history runs cold for two frames.
 TEST_F(FieldTargetsGLTest, NewSizeRemakesEveryTargetEmptyAndCold) {
     ASSERT_EQ(fields.Ensure(48, 27, true, true), Outcome::Remade);
-    for (const ffglex::OffscreenTarget* target : MotionAndPhysics())
-        WriteTexelGrid(TexelGrid::Filled(48, 27, {0.5f, -0.5f, 0.25f, 1.0f}), *target);
+    for (const Sized& sized : MotionAndPhysics())
+        WriteTexelGrid(TexelGrid::Filled(sized.target->Width(), sized.target->Height(),
+                                         {0.5f, -0.5f, 0.25f, 1.0f}),
+                       *sized.target);
     for (fx::PingPong* cursor : Cursors())
         frameworktest::SkipWarmup(*cursor);
 
@@ -76,13 +105,11 @@ TEST_F(FieldTargetsGLTest, NewSizeRemakesEveryTargetEmptyAndCold) {
 
     EXPECT_EQ(fields.Width(), 48);
     EXPECT_EQ(fields.Height(), 28);
-    for (const ffglex::OffscreenTarget* target : Every()) {
-        EXPECT_EQ(target->Width(), 48);
-        EXPECT_EQ(target->Height(), 28);
-        EXPECT_EQ(target->InternalFormat(), GL_RGBA16F);
-    }
-    for (const ffglex::OffscreenTarget* target : MotionAndPhysics())
-        EXPECT_EQ(ReadTexelGrid(*target).texels, TexelGrid::Filled(48, 28, {}).texels);
+    for (const Sized& sized : Every())
+        ExpectSize(sized, 48, 28);
+    for (const Sized& sized : MotionAndPhysics())
+        EXPECT_EQ(ReadTexelGrid(*sized.target).texels,
+                  TexelGrid::Filled(sized.target->Width(), sized.target->Height(), {}).texels);
     for (fx::PingPong* cursor : Cursors()) {
         for (int frame = 0; frame < 2; ++frame) {
             EXPECT_EQ(cursor->Warm(), 0.0f) << frame;
@@ -150,11 +177,8 @@ TEST_P(FieldTargetRefusalGLTest, FailedSizeIsForgottenAndTheNextCallMakesAll) {
     EXPECT_EQ(fields.Height(), 0);
 
     ASSERT_EQ(fields.Ensure(48, 27, true, true), Outcome::Remade);
-    for (const ffglex::OffscreenTarget* target : Every()) {
-        EXPECT_TRUE(target->IsCreated());
-        EXPECT_EQ(target->Width(), 48);
-        EXPECT_EQ(target->Height(), 27);
-    }
+    for (const Sized& sized : Every())
+        ExpectSize(sized, 48, 27);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FieldTargetRefusalGLTest,

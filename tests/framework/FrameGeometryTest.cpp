@@ -91,33 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"EmptyViewportIsWhole", Choice::Auto, 0, 0, 1.0f, 16, 16}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
-struct PrefilterCase {
-    const char* name;
-    bool genericInertia;
-    fx::Size renderSize;
-    bool active;
-};
-
-std::ostream& operator<<(std::ostream& out, const PrefilterCase& c) {
-    return out << c.name;
-}
-
-class InertiaPrefilterActiveTest : public ::testing::TestWithParam<PrefilterCase> {};
-
-TEST_P(InertiaPrefilterActiveTest, OnlyAboveFourMillionRenderPixels) {
-    const PrefilterCase& c = GetParam();
-    EXPECT_EQ(fx::InertiaPrefilterActive(c.genericInertia, c.renderSize), c.active);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, InertiaPrefilterActiveTest,
-    ::testing::Values(PrefilterCase{"AboveTheLimit", true, {2800, 1500}, true},
-                      PrefilterCase{"ExactlyAtTheLimit", true, {2000, 2000}, false},
-                      // 46341^2 overflows 32 bits.
-                      PrefilterCase{"HugeSides", true, {46341, 46341}, true},
-                      PrefilterCase{"EffectFollowsTheBodyItself", false, {7680, 4320}, false}),
-    [](const ::testing::TestParamInfo<PrefilterCase>& info) {
-        return std::string(info.param.name);
-    });
-
 } // namespace

@@ -1,7 +1,6 @@
 // FXBase's frame pipeline driven in-process the way a host drives an instance, with probe effects
-// whose pixels report what the pipeline handed them: the size the effect pass renders at, whether
-// the inertia low-pass was made for it, what is bound on the field units. Every call must leave
-// the host's GL state as it found it.
+// whose pixels report what the pipeline handed them: the size the effect pass renders at, what is
+// bound on the field units. Every call must leave the host's GL state as it found it.
 #include "FXBase.h"
 #include "FrameworkParams.h"
 #include "GLStateSnapshot.h"
@@ -26,14 +25,13 @@ using headless::Image;
 using headless::Rgba8;
 
 // Writes resolution.x into red and green and resolution.y into blue and alpha, as two bytes
-// each, so that a size reads back exactly through the 8-bit host framebuffer. Green also gets
-// whether the inertia low-pass was bound, as its top bit.
+// each, so that a size reads back exactly through the 8-bit host framebuffer.
 constexpr std::string_view SizeProbe = R"(
 vec2 bytesOf(float v) { return vec2(mod(v, 256.0), floor(v / 256.0)) / 255.0; }
 void main() {
     vec2 x = bytesOf(resolution.x);
     vec2 y = bytesOf(resolution.y);
-    fragColor = vec4(x.x, x.y + (fxInertiaPre > 0.5 ? 128.0 / 255.0 : 0.0), y);
+    fragColor = vec4(x, y);
 }
 )";
 
@@ -65,11 +63,10 @@ public:
 struct ReadSize {
     int width;
     int height;
-    bool inertiaPrefilter;
 };
 
 ReadSize SizeOf(Rgba8 pixel) {
-    return ReadSize{pixel.r + 256 * (pixel.g & 127), pixel.b + 256 * pixel.a, (pixel.g & 128) != 0};
+    return ReadSize{pixel.r + 256 * pixel.g, pixel.b + 256 * pixel.a};
 }
 
 class FramePipelineGLTest : public testsupport::GLTest {
@@ -143,18 +140,15 @@ struct SizeCase {
 
 const std::vector<SizeCase> SizeCases = {
     // Straight into the host's framebuffer: resolution stays the viewport given at start.
-    {"FullHD", 1920, 1080, 1.0f, {1920, 1080, false}},
-    {"HalfOfFullHD", 1920, 1080, 3.0f, {960, 540, false}},
+    {"FullHD", 1920, 1080, 1.0f, {1920, 1080}},
+    {"HalfOfFullHD", 1920, 1080, 3.0f, {960, 540}},
     // 1024.5 rounds up.
-    {"ThreeQuartersOf1366x768", 1366, 768, 2.0f, {1025, 576, false}},
-    {"AutoKeepsFullHD", 1920, 1080, 0.0f, {1920, 1080, false}},
-    // 4.2 million render pixels: the low-pass moves out of the effect pass.
-    {"LargeFullSize", 2800, 1500, 1.0f, {2800, 1500, true}},
-    // Exactly 4 000 000 is not above the limit.
-    {"SquareAtTheLimit", 2000, 2000, 1.0f, {2000, 2000, false}},
-    {"LargeAtHalfSize", 2800, 1500, 3.0f, {1400, 750, false}},
+    {"ThreeQuartersOf1366x768", 1366, 768, 2.0f, {1025, 576}},
+    {"AutoKeepsFullHD", 1920, 1080, 0.0f, {1920, 1080}},
+    {"LargeFullSize", 2800, 1500, 1.0f, {2800, 1500}},
+    {"LargeAtHalfSize", 2800, 1500, 3.0f, {1400, 750}},
     // No side below 16.
-    {"TinyAtHalf", 20, 12, 3.0f, {16, 16, false}},
+    {"TinyAtHalf", 20, 12, 3.0f, {16, 16}},
 };
 
 TEST_F(FramePipelineGLTest, EffectPassRendersAtTheRenderSize) {
@@ -168,7 +162,6 @@ TEST_F(FramePipelineGLTest, EffectPassRendersAtTheRenderSize) {
         const ReadSize read = SizeOf(Frame(probe));
         EXPECT_EQ(read.width, c.expected.width);
         EXPECT_EQ(read.height, c.expected.height);
-        EXPECT_EQ(read.inertiaPrefilter, c.expected.inertiaPrefilter);
         Release(probe);
     }
 }

@@ -105,23 +105,6 @@ inline Vec2d InertiaP(const TexelGrid& physics, double aspect, double inertia, V
     return {f[2] * aspect * inertia, f[3] * inertia};
 }
 
-// The body's displacement (ba of a physics field) low-passed over nine taps on a golden-angle
-// disc of radius 0.04 picture heights, the centre counted twice; aspYX (height / width) keeps the
-// disc round on screen.
-inline Vec2d GoldenAngleDisplacement(const TexelGrid& physics, double aspYX, Vec2d p) {
-    Vec2d sum = {0.0, 0.0};
-    for (int k = 0; k < 9; ++k) {
-        const double angle = 2.39996 * k;
-        const double radius = k == 0 ? 0.0 : 0.04 * std::sqrt(k / 8.0);
-        const Sample4 f = SampleClamped(
-            physics, {p[0] + std::cos(angle) * radius * aspYX, p[1] + std::sin(angle) * radius});
-        const double weight = k == 0 ? 2.0 : 1.0;
-        sum[0] += f[2] * weight;
-        sum[1] += f[3] * weight;
-    }
-    return {sum[0] / 10.0, sum[1] / 10.0};
-}
-
 // Central differences of one mask-field channel, 1.5 texels either side, per uv unit.
 inline Vec2d FieldGrad(const TexelGrid& mask, Vec2d fieldTexel, Vec2d p, int channel) {
     const size_t c = static_cast<size_t>(std::clamp(channel, 0, 3));

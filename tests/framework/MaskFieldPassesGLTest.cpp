@@ -51,12 +51,12 @@ TEST_P(MaskPassGLTest, CoverageBlursAndBrightnessOfAnEvenPicture) {
     const ffglex::OffscreenTarget& picture = Picture(TexelGrid::Filled(16, 16, c.picture));
 
     fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f}, c.maskMode,
-                    c.lumaKey);
-    fx::RunMaskBlur(Passes(), programs, fields);
+                    c.lumaKey, nullptr);
+    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, 1.0f);
 
     const TexelGrid expected =
         TexelGrid::Filled(8, 8, {c.coverage, c.coverage, c.coverage, c.brightness});
-    EXPECT_LE(LargestDifference(ReadTexelGrid(fields.mask), expected), HalfFloat);
+    EXPECT_LE(LargestDifference(ReadTexelGrid(fields.maskField.Newest()), expected), HalfFloat);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +140,7 @@ TEST_F(MaskFieldGLTest, ReadsOnlyThePicturesPartOfTheTexture) {
     const ffglex::OffscreenTarget& picture = Picture(texture);
 
     fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 0.5f, 0.5f},
-                    fx::MaskFromAlpha, 0.12f);
+                    fx::MaskFromAlpha, 0.12f, nullptr);
 
     EXPECT_LE(LargestDifference(ReadTexelGrid(fields.mask),
                                 TexelGrid::Filled(8, 8, {1.0f, 0.0f, 0.0f, 0.5f}),
@@ -181,7 +181,7 @@ TEST_P(UnevenPictureGLTest, AveragesFourSubSamplesOfThePicture) {
     fx::RunMaskPass(
         Passes(), programs, fields,
         {picture.ColourTexture(), static_cast<float>(maxUV[0]), static_cast<float>(maxUV[1])},
-        maskMode, 0.12f);
+        maskMode, 0.12f, nullptr);
 
     const frameworktest::MaskSettings person{1.0, maskMode, 0.12};
     TexelGrid expected = TexelGrid::Filled(FieldWidth, FieldHeight, {});
@@ -265,9 +265,10 @@ TEST_P(BlurGLTest, BlursOfASingleLitTexelKeepMaskAndBrightness) {
     mask.At(lit.x, lit.y)[0] = 1.0f;
     WriteTexelGrid(mask, fields.mask);
 
-    fx::RunMaskBlur(Passes(), programs, fields);
+    // A floor of 1 takes the blurred field as it is.
+    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, 1.0f);
 
-    const TexelGrid blurred = ReadTexelGrid(fields.mask);
+    const TexelGrid blurred = ReadTexelGrid(fields.maskField.Newest());
     TexelGrid expected = mask;
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
@@ -301,9 +302,13 @@ TEST(BlurWeightTest, PeaksOfTheSmallAndTheLargeBlur) {
 struct StabiliserStep {
     const char* name;
     float blendFloor;
-    Texel previous;
-    Texel current;
-    Texel expected;
+    // Coverage (r, and so g and b once blurred) and brightness (a), before and now.
+    float previousCoverage;
+    float previousBrightness;
+    float coverage;
+    float brightness;
+    float expectedCoverage;
+    float expectedBrightness;
 };
 
 std::ostream& operator<<(std::ostream& out, const StabiliserStep& step) {
@@ -313,45 +318,50 @@ std::ostream& operator<<(std::ostream& out, const StabiliserStep& step) {
 class MaskStabiliserGLTest : public FieldPassGLTest,
                              public ::testing::WithParamInterface<StabiliserStep> {};
 
-// Each channel blends on its own: the rise of r is too small for more than the floor, g's adds
-// about 0.474 of smoothstep, b's is taken at once and a falls by a little.
+// The blur of an even field is the field, so the stabiliser's blend shows alone. Each channel
+// blends by its own change: a small rise gets no more than the floor, a larger one adds
+// smoothstep, a jump is taken at once.
 TEST_P(MaskStabiliserGLTest, EachChannelBlendsByItsOwnChange) {
     const StabiliserStep& step = GetParam();
     ASSERT_EQ(fields.Ensure(8, 8, false, false), fx::FieldTargets::Outcome::Remade);
     frameworktest::SkipWarmup(fields.maskField.cursor);
-    WriteTexelGrid(TexelGrid::Filled(8, 8, step.previous), fields.maskField.Newest());
-    WriteTexelGrid(TexelGrid::Filled(8, 8, step.current), fields.mask);
+    const float before = step.previousCoverage;
+    WriteTexelGrid(TexelGrid::Filled(8, 8, {before, before, before, step.previousBrightness}),
+                   fields.maskField.Newest());
+    WriteTexelGrid(TexelGrid::Filled(8, 8, {step.coverage, 0.0f, 0.0f, step.brightness}),
+                   fields.mask);
 
-    fx::RunMaskStabiliser(Passes(), programs, fields, step.blendFloor);
+    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, step.blendFloor);
 
-    EXPECT_LE(LargestDifference(ReadTexelGrid(fields.maskField.Newest()),
-                                TexelGrid::Filled(8, 8, step.expected)),
-              HalfFloat);
+    const float after = step.expectedCoverage;
+    EXPECT_LE(
+        LargestDifference(ReadTexelGrid(fields.maskField.Newest()),
+                          TexelGrid::Filled(8, 8, {after, after, after, step.expectedBrightness})),
+        HalfFloat);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, MaskStabiliserGLTest,
-                         ::testing::Values(
-                             // Edge_Smooth 0.8 at 60 frames per second: a floor of 0.28.
-                             StabiliserStep{"SixtyFramesPerSecond",
-                                            fx::StabiliserBlendFloor(0.8f, 1.0f / 60.0f),
-                                            {0.0f, 0.0f, 0.0f, 0.6f},
-                                            {0.05f, 0.2f, 1.0f, 0.5f},
-                                            {0.014f, 0.1508f, 1.0f, 0.5668f}},
-                             // The same per 1/60 s: a floor of 1 - 0.72^2 = 0.4816 per frame.
-                             StabiliserStep{"ThirtyFramesPerSecond",
-                                            fx::StabiliserBlendFloor(0.8f, 1.0f / 30.0f),
-                                            {0.0f, 0.0f, 0.0f, 0.6f},
-                                            {0.05f, 0.2f, 1.0f, 0.5f},
-                                            {0.0241f, 0.1912f, 1.0f, 0.5467f}},
-                             // Edge_Smooth off: the pipeline gives a floor of 1.
-                             StabiliserStep{"FloorOfOneTakesEveryChange",
-                                            1.0f,
-                                            {0.0f, 0.0f, 0.0f, 0.6f},
-                                            {0.05f, 0.2f, 1.0f, 0.5f},
-                                            {0.05f, 0.2f, 1.0f, 0.5f}}),
-                         [](const ::testing::TestParamInfo<StabiliserStep>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MaskStabiliserGLTest,
+    ::testing::Values(
+        // Edge_Smooth 0.8 at 60 frames per second: a floor of 0.28.
+        StabiliserStep{"SmallRiseAtSixtyFramesPerSecond",
+                       fx::StabiliserBlendFloor(0.8f, 1.0f / 60.0f), 0.0f, 0.6f, 0.05f, 0.5f,
+                       0.014f, 0.5668f},
+        // About 0.474 of smoothstep on top of the floor.
+        StabiliserStep{"LargerRiseAtSixtyFramesPerSecond",
+                       fx::StabiliserBlendFloor(0.8f, 1.0f / 60.0f), 0.0f, 0.6f, 0.2f, 0.6f,
+                       0.1508f, 0.6f},
+        StabiliserStep{"JumpAtSixtyFramesPerSecond", fx::StabiliserBlendFloor(0.8f, 1.0f / 60.0f),
+                       0.0f, 0.6f, 1.0f, 0.6f, 1.0f, 0.6f},
+        // The same per 1/60 s: a floor of 1 - 0.72^2 = 0.4816 per frame.
+        StabiliserStep{"SmallRiseAtThirtyFramesPerSecond",
+                       fx::StabiliserBlendFloor(0.8f, 1.0f / 30.0f), 0.0f, 0.6f, 0.05f, 0.5f,
+                       0.0241f, 0.5467f},
+        // Edge_Smooth off: the pipeline gives a floor of 1.
+        StabiliserStep{"FloorOfOneTakesEveryChange", 1.0f, 0.0f, 0.6f, 0.05f, 0.5f, 0.05f, 0.5f}),
+    [](const ::testing::TestParamInfo<StabiliserStep>& info) {
+        return std::string(info.param.name);
+    });
 
 // Two cold frames pass the freshly blurred field through whatever the previous one holds; the
 // third blends. Every frame writes the other target of the pair, which becomes the newest.
@@ -367,7 +377,7 @@ TEST_F(MaskFieldGLTest, StabiliserRunsColdForTwoFramesAndFlipsEveryFrame) {
                        fields.maskField.Newest());
         WriteTexelGrid(TexelGrid::Filled(8, 8, {0.35f, 0.35f, 0.35f, 0.35f}), fields.mask);
 
-        fx::RunMaskStabiliser(Passes(), programs, fields, floor);
+        fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, floor);
 
         EXPECT_EQ(fields.maskField.cursor.Newest(), 1 - newest);
         const float e = expected[frame];

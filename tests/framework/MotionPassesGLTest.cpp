@@ -1,9 +1,10 @@
 // Where the picture moves, as the framework's own passes see it: the motion field on the field
-// targets and the reveal history at the stabilised picture's size, each fed hand-made pictures
-// and previous states.
+// targets (written by the mask pass) and the reveal history at the stabilised picture's size,
+// each fed hand-made pictures and previous states.
 #include "FieldPassGLTest.h"
 #include "LibraryFieldReference.h"
 #include "TexelGrid.h"
+#include "fields/MaskFieldPasses.h"
 #include "fields/MotionPasses.h"
 #include "frame/FrameClocks.h"
 
@@ -50,8 +51,9 @@ protected:
             TexelGrid::FromFunction(4 * FieldSize, 4 * FieldSize, [luma](double u, double v) {
                 return u < 0.5 && v < 0.5 ? Grey(luma) : Grey(1.0f);
             }));
-        fx::RunMotionField(Passes(), programs, fields, {picture.ColourTexture(), 0.5f, 0.5f},
-                           sensitivity, retention);
+        const fx::MotionStep motion{sensitivity, retention};
+        fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 0.5f, 0.5f},
+                        fx::MaskFromAlpha, 0.12f, &motion);
         return ReadTexelGrid(fields.motionField.Newest());
     }
 };

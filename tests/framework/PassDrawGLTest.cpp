@@ -3,6 +3,7 @@
 #include "FieldPassGLTest.h"
 #include "GLStateSnapshot.h"
 #include "TexelGrid.h"
+#include "fields/FlowPasses.h"
 #include "fields/InputStabiliser.h"
 #include "fields/MaskFieldPasses.h"
 #include "fields/MotionPasses.h"
@@ -26,9 +27,10 @@ enum class PassKind {
     InputStabiliser,
     MotionReveal,
     Mask,
-    MaskBlur,
-    MaskStabiliser,
-    MotionField,
+    MaskWithMotion,
+    MaskBlurAndStabiliser,
+    SignalPyramid,
+    Flow,
     Physics,
     InertiaPrefilter,
 };
@@ -55,22 +57,27 @@ protected:
             fx::RunMotionReveal(context, programs, *stabilised, *reveal, 0.074f, 0.92f);
             break;
         case PassKind::Mask:
-            fx::RunMaskPass(context, programs, fields, whole, fx::MaskFromLumaKey, 0.12f);
+            fx::RunMaskPass(context, programs, fields, whole, fx::MaskFromLumaKey, 0.12f, nullptr);
             break;
-        case PassKind::MaskBlur:
-            fx::RunMaskBlur(context, programs, fields);
+        case PassKind::MaskWithMotion: {
+            const fx::MotionStep motion{0.6f, 0.92f};
+            fx::RunMaskPass(context, programs, fields, whole, fx::MaskFromLumaKey, 0.12f, &motion);
             break;
-        case PassKind::MaskStabiliser:
-            fx::RunMaskStabiliser(context, programs, fields, 0.28f);
+        }
+        case PassKind::MaskBlurAndStabiliser:
+            fx::RunMaskBlurAndStabiliser(context, programs, fields, 0.28f);
             break;
-        case PassKind::MotionField:
-            fx::RunMotionField(context, programs, fields, whole, 0.6f, 0.92f);
+        case PassKind::SignalPyramid:
+            fx::RunSignalPyramid(context, programs, fields);
+            break;
+        case PassKind::Flow:
+            fx::RunFlow(context, programs, fields, 1.0f / 60.0f);
             break;
         case PassKind::Physics:
             fx::RunPhysics(context, programs, fields, 1.0f / 60.0f, 1.0f);
             break;
         case PassKind::InertiaPrefilter:
-            fx::RunInertiaPrefilter(context, programs, fields, 0.5625f);
+            fx::RunInertiaPrefilter(context, programs, fields);
             break;
         }
     }
@@ -114,18 +121,16 @@ TEST_P(HostBindingsGLTest, HostsFramebuffersComeBackAndNothingStaysBound) {
     EXPECT_EQ(after.arrayBuffer, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, HostBindingsGLTest,
-                         ::testing::Values(Pass{"InputStabiliser", PassKind::InputStabiliser},
-                                           Pass{"MotionReveal", PassKind::MotionReveal},
-                                           Pass{"Mask", PassKind::Mask},
-                                           Pass{"MaskBlur", PassKind::MaskBlur},
-                                           Pass{"MaskStabiliser", PassKind::MaskStabiliser},
-                                           Pass{"MotionField", PassKind::MotionField},
-                                           Pass{"Physics", PassKind::Physics},
-                                           Pass{"InertiaPrefilter", PassKind::InertiaPrefilter}),
-                         [](const ::testing::TestParamInfo<Pass>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Passes, HostBindingsGLTest,
+    ::testing::Values(Pass{"InputStabiliser", PassKind::InputStabiliser},
+                      Pass{"MotionReveal", PassKind::MotionReveal}, Pass{"Mask", PassKind::Mask},
+                      Pass{"MaskWithMotion", PassKind::MaskWithMotion},
+                      Pass{"MaskBlurAndStabiliser", PassKind::MaskBlurAndStabiliser},
+                      Pass{"SignalPyramid", PassKind::SignalPyramid}, Pass{"Flow", PassKind::Flow},
+                      Pass{"Physics", PassKind::Physics},
+                      Pass{"InertiaPrefilter", PassKind::InertiaPrefilter}),
+    [](const ::testing::TestParamInfo<Pass>& info) { return std::string(info.param.name); });
 
 // A reduced picture of two texels stretched over four: the outer pixels repeat the edge texels,
 // the inner ones blend them.

@@ -37,10 +37,11 @@ TEST_P(PassProgramsBuildGLTest, CompilesWhatEveryFrameOfTheEffectNeeds) {
     const EffectUses& uses = GetParam();
     ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(uses.motion, uses.inertia)));
 
-    for (const ffglex::GpuProgram* always : {&programs.mask, &programs.blur, &programs.physics,
-                                             &programs.inputStabiliser, &programs.maskStabiliser})
+    for (const ffglex::GpuProgram* always :
+         {&programs.mask, &programs.blur, &programs.blurStabiliser, &programs.signal,
+          &programs.flow, &programs.physics, &programs.inputStabiliser})
         EXPECT_NE(always->ProgramId(), 0u);
-    EXPECT_EQ(programs.motion.ProgramId() != 0, uses.motion);
+    EXPECT_EQ(programs.maskMotion.ProgramId() != 0, uses.motion);
     EXPECT_EQ(programs.inertia.ProgramId() != 0, uses.inertia);
     // An instance that never reveals motion or renders smaller never compiles these.
     EXPECT_EQ(programs.reveal.ProgramId(), 0u);
@@ -80,9 +81,9 @@ TEST_F(PassProgramsGLTest, ReleaseForgetsEveryProgram) {
     programs.Release();
 
     for (const ffglex::GpuProgram* program :
-         {&programs.mask, &programs.blur, &programs.motion, &programs.physics,
-          &programs.inputStabiliser, &programs.maskStabiliser, &programs.inertia, &programs.reveal,
-          &programs.blit})
+         {&programs.mask, &programs.maskMotion, &programs.blur, &programs.blurStabiliser,
+          &programs.signal, &programs.flow, &programs.physics, &programs.inputStabiliser,
+          &programs.inertia, &programs.reveal, &programs.blit})
         EXPECT_EQ(program->ProgramId(), 0u);
     EXPECT_EQ(glIsProgram(mask), GL_FALSE);
     ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(false, false)));

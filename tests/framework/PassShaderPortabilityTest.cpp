@@ -3,6 +3,8 @@
 #include "ChildProcess.h"
 #include "FrameworkShaders.h"
 #include "ScratchFolder.h"
+#include "fields/MaskPassVariant.h"
+#include "passes/PinnedUniform.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +17,25 @@ namespace {
 
 struct PassShader {
     const char* name;
-    std::string_view fragment;
+    std::string fragment;
 };
 
 const std::vector<PassShader> PassShaders = {
-    {"Mask", fx::shaders::pass_mask},
-    {"Blur", fx::shaders::pass_blur},
-    {"MaskStabiliser", fx::shaders::pass_mask_stabiliser},
-    {"InputStabiliser", fx::shaders::pass_input_stabiliser},
-    {"MotionField", fx::shaders::pass_motion_field},
-    {"MotionReveal", fx::shaders::pass_motion_reveal},
-    {"Physics", fx::shaders::pass_physics},
-    {"InertiaPrefilter", fx::shaders::pass_inertia_prefilter},
-    {"Blit", fx::shaders::pass_blit},
-    {"Copy", fx::shaders::pass_copy},
+    {"Mask", fx::MaskPassText(false)},
+    {"MaskWithMotion", fx::MaskPassText(true)},
+    {"Blur", std::string(fx::shaders::pass_blur)},
+    {"BlurWithStabiliser", fx::DefineSwitch(std::string(fx::shaders::pass_blur), "FX_STABILISE")},
+    {"InputStabiliser", std::string(fx::shaders::pass_input_stabiliser)},
+    {"MotionReveal", std::string(fx::shaders::pass_motion_reveal)},
+    {"Signal", std::string(fx::shaders::pass_signal)},
+    {"Flow", std::string(fx::shaders::pass_flow)},
+    {"FlowSums", fx::DefineSwitch(std::string(fx::shaders::pass_flow), "FX_BODY_TENSOR")},
+    {"Physics", std::string(fx::shaders::pass_physics)},
+    {"InertiaPrefilter", std::string(fx::shaders::pass_inertia_prefilter)},
+    {"InertiaPrefilterFinish",
+     fx::DefineSwitch(std::string(fx::shaders::pass_inertia_prefilter), "FX_FINISH")},
+    {"Blit", std::string(fx::shaders::pass_blit)},
+    {"Copy", std::string(fx::shaders::pass_copy)},
 };
 
 bool Write(const std::string& path, std::string_view text) {

@@ -1,8 +1,10 @@
-// Body physics and the inertia pre-filter run by the framework's own passes on its field targets,
-// from hand-made mask fields and physics states, and from a moving body made by the mask passes.
+// Body physics, its flow and the inertia pre-filter run by the framework's own passes on its field
+// targets, from hand-made mask fields and physics states, and from a moving body made by the mask
+// passes. The physics lives on the body grid, a quarter of the field each way.
 #include "FieldPassGLTest.h"
 #include "LibraryFieldReference.h"
 #include "TexelGrid.h"
+#include "fields/FlowPasses.h"
 #include "fields/MaskFieldPasses.h"
 #include "fields/PhysicsPasses.h"
 #include "frame/FrameClocks.h"
@@ -48,9 +50,20 @@ double LargestHalfFloatError(const TexelGrid& actual, const TexelGrid& expected,
     return largest;
 }
 
+// The field's passes of one frame from the mask on: blur and stabiliser, signal, flow, physics.
+void RunBodyFrame(const fx::PassContext& context, fx::PassPrograms& programs,
+                  fx::FieldTargets& fields, float blendFloor, float step, float inertia) {
+    fx::RunMaskBlurAndStabiliser(context, programs, fields, blendFloor);
+    fx::RunSignalPyramid(context, programs, fields);
+    fx::RunFlow(context, programs, fields, step);
+    fx::RunPhysics(context, programs, fields, step, inertia);
+}
+
 class PhysicsGLTest : public FieldPassGLTest {
 protected:
+    // The field; the body grid is Size / 4.
     static constexpr int Size = 16;
+    static constexpr int Body = Size / 4;
 
     void SetUp() override {
         FieldPassGLTest::SetUp();
@@ -114,11 +127,11 @@ TEST_P(PhysicsKeepGLTest, BodyVelocityFadesByKeepPerFrame) {
     const EvenBody body{c.inside};
 
     Step(body.MaskField(Size), body.MaskField(Size),
-         TexelGrid::Filled(Size, Size, {0.5f, -0.25f, 0.0f, 0.0f}),
-         SpringState(Size, {0.0f, 0.0f}, {0.5f, -0.25f}), c.step, 1.0f);
+         TexelGrid::Filled(Body, Body, {0.5f, -0.25f, 0.0f, 0.0f}),
+         SpringState(Body, {0.0f, 0.0f}, {0.5f, -0.25f}), c.step, 1.0f);
 
     const TexelGrid expected =
-        TexelGrid::Filled(Size, Size, {0.5f * c.keep, -0.25f * c.keep, 0.0f, 0.0f});
+        TexelGrid::Filled(Body, Body, {0.5f * c.keep, -0.25f * c.keep, 0.0f, 0.0f});
     EXPECT_LE(LargestHalfFloatError(Physics(), expected, {true, true, false, false}), 1.0);
 }
 
@@ -159,15 +172,15 @@ TEST_P(PhysicsSpringGLTest, SpringStepsFromThePreviousState) {
     SkipWarmup(fields.physics.cursor);
     const EvenBody inside{1.0f};
 
-    Step(inside.MaskField(Size), inside.MaskField(Size), TexelGrid::Filled(Size, Size, c.physics),
-         SpringState(Size, c.springVelocity, c.bodyVelocityBefore), c.step, c.inertia);
+    Step(inside.MaskField(Size), inside.MaskField(Size), TexelGrid::Filled(Body, Body, c.physics),
+         SpringState(Body, c.springVelocity, c.bodyVelocityBefore), c.step, c.inertia);
 
-    EXPECT_LE(LargestHalfFloatError(Physics(), TexelGrid::Filled(Size, Size, c.expectedPhysics),
+    EXPECT_LE(LargestHalfFloatError(Physics(), TexelGrid::Filled(Body, Body, c.expectedPhysics),
                                     {true, true, true, true}),
               1.0);
     const Texel expectedVelocity = {c.expectedSpringVelocity[0], c.expectedSpringVelocity[1],
                                     c.physics[0], c.physics[1]};
-    EXPECT_LE(LargestHalfFloatError(Velocity(), TexelGrid::Filled(Size, Size, expectedVelocity),
+    EXPECT_LE(LargestHalfFloatError(Velocity(), TexelGrid::Filled(Body, Body, expectedVelocity),
                                     {true, true, true, true}),
               1.0);
 }
@@ -183,8 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.0f, 0.0f},
                    {0.0f, 0.0f, 0.048597f, -0.048597f},
                    {-0.084167f, 0.084167f}},
-        // Stage 1 integrates from the previous spring velocity, as stage 0 does, not from the
-        // one stage 0 has just written.
         SpringCase{"MovingSpringIsDamped",
                    Sixtieth,
                    1.0f,
@@ -236,15 +247,15 @@ TEST_F(PhysicsGLTest, ColdFramesWriteRest) {
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
         Step(maskField, TexelGrid::Filled(Size, Size, {}),
-             TexelGrid::Filled(Size, Size, {0.3f, -0.2f, 0.05f, 0.05f}),
-             TexelGrid::Filled(Size, Size, {1.0f, 1.0f, 0.5f, 0.5f}), Sixtieth, 2.0f);
-        EXPECT_EQ(Physics().texels, TexelGrid::Filled(Size, Size, {}).texels);
-        EXPECT_EQ(Velocity().texels, TexelGrid::Filled(Size, Size, {}).texels);
+             TexelGrid::Filled(Body, Body, {0.3f, -0.2f, 0.05f, 0.05f}),
+             TexelGrid::Filled(Body, Body, {1.0f, 1.0f, 0.5f, 0.5f}), Sixtieth, 2.0f);
+        EXPECT_EQ(Physics().texels, TexelGrid::Filled(Body, Body, {}).texels);
+        EXPECT_EQ(Velocity().texels, TexelGrid::Filled(Body, Body, {}).texels);
     }
 }
 
 // A soft bright disc: what the mask field of a keyed body looks like.
-TexelGrid Body(int width, int height, double centreX, double centreY, double radius) {
+TexelGrid SoftDisc(int width, int height, double centreX, double centreY, double radius) {
     return TexelGrid::FromFunction(width, height, [=](double u, double v) {
         const double distance = std::hypot(u * width - centreX, v * height - centreY);
         const float inside = static_cast<float>(
@@ -256,14 +267,17 @@ TexelGrid Body(int width, int height, double centreX, double centreY, double rad
 // A body that stands still from the very first frame never moves: zero stays zero through the
 // cold frames and long after.
 TEST_F(PhysicsGLTest, StillBodyStaysAtRest) {
-    const TexelGrid body = Body(Size, Size, 8.0, 8.0, 4.0);
+    ASSERT_EQ(fields.Ensure(64, 64, false, false), fx::FieldTargets::Outcome::Remade);
+    const TexelGrid body = SoftDisc(64, 64, 32.0, 32.0, 16.0);
     WriteTexelGrid(body, fields.maskField.Newest());
     WriteTexelGrid(body, fields.maskField.Next());
     for (int frame = 0; frame < 30; ++frame) {
         SCOPED_TRACE(frame);
+        fx::RunSignalPyramid(Passes(), programs, fields);
+        fx::RunFlow(Passes(), programs, fields, Sixtieth);
         fx::RunPhysics(Passes(), programs, fields, Sixtieth, 2.0f);
-        EXPECT_EQ(Physics().texels, TexelGrid::Filled(Size, Size, {}).texels);
-        EXPECT_EQ(Velocity().texels, TexelGrid::Filled(Size, Size, {}).texels);
+        EXPECT_EQ(Physics().texels, TexelGrid::Filled(16, 16, {}).texels);
+        EXPECT_EQ(Velocity().texels, TexelGrid::Filled(16, 16, {}).texels);
     }
 }
 
@@ -283,30 +297,35 @@ std::ostream& operator<<(std::ostream& out, const FlowCase& c) {
 
 class PhysicsFlowGLTest : public PhysicsGLTest, public ::testing::WithParamInterface<FlowCase> {};
 
-// A field 96 texels wide that changes along x only.
+// A field 384 texels wide (a body grid of 96) that changes along x only: the flow of the previous
+// signal to this one, then the body velocity the physics takes from it.
 TEST_P(PhysicsFlowGLTest, FlowNeedsStructure) {
     const FlowCase& c = GetParam();
-    constexpr int Width = 96;
-    constexpr int Height = 8;
+    constexpr int Width = 384;
+    constexpr int Height = 32;
     ASSERT_EQ(fields.Ensure(Width, Height, false, false), fx::FieldTargets::Outcome::Remade);
     SkipWarmup(fields.physics.cursor);
-    const TexelGrid now = TexelGrid::FromFunction(Width, Height, [&c](double u, double) {
-        const float soft = static_cast<float>(c.now(u));
-        return Texel{soft, soft, soft, 0.0f};
-    });
-    const TexelGrid before = TexelGrid::FromFunction(Width, Height, [&c](double u, double) {
-        const float soft = static_cast<float>(c.before(u));
-        return Texel{soft, soft, soft, 0.0f};
-    });
-
-    Step(now, before, TexelGrid::Filled(Width, Height, {}), TexelGrid::Filled(Width, Height, {}),
-         Sixtieth, 1.0f);
+    const auto field = [](double (*soft)(double)) {
+        return TexelGrid::FromFunction(Width, Height, [soft](double u, double) {
+            const float value = static_cast<float>(soft(u));
+            return Texel{value, value, value, 0.0f};
+        });
+    };
+    for (const TexelGrid& maskField : {field(c.before), field(c.now)}) {
+        WriteTexelGrid(maskField, fields.maskField.Newest());
+        fx::RunSignalPyramid(Passes(), programs, fields);
+    }
+    fx::RunFlow(Passes(), programs, fields, Sixtieth);
+    const int bodyWidth = fields.LevelWidth(fx::FieldTargets::BodyLevel);
+    const int bodyHeight = fields.LevelHeight(fx::FieldTargets::BodyLevel);
+    Step(field(c.now), field(c.before), TexelGrid::Filled(bodyWidth, bodyHeight, {}),
+         TexelGrid::Filled(bodyWidth, bodyHeight, {}), Sixtieth, 1.0f);
 
     const TexelGrid physics = Physics();
-    for (int x = Width / 2 - 2; x < Width / 2 + 2; ++x) {
+    for (int x = bodyWidth / 2 - 2; x < bodyWidth / 2 + 2; ++x) {
         SCOPED_TRACE(x);
-        EXPECT_NEAR(physics.At(x, Height / 2)[0], c.velocity, c.tolerance);
-        EXPECT_NEAR(physics.At(x, Height / 2)[1], 0.0f, 1e-3);
+        EXPECT_NEAR(physics.At(x, bodyHeight / 2)[0], c.velocity, c.tolerance);
+        EXPECT_NEAR(physics.At(x, bodyHeight / 2)[1], 0.0f, 1e-3);
     }
 }
 
@@ -321,11 +340,12 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"FaintSlopeIsIgnored", [](double u) { return 0.01 * u; },
                  [](double u) { return 0.01 * u - 0.001; }, 0.0f, 1e-6},
         // An edge of slope 8 moving right by 0.01 uv in 1/60 s: 0.6 uv/s, recovered by the flow
-        // up to its regularisation (1 / 1.02) and taken at 0.6 of full confidence.
+        // (the finer level takes up what regularisation left of the coarser one's) and taken at
+        // 0.6 of full confidence.
         FlowCase{"EdgeMovingRightFlowsRight",
                  [](double u) { return std::clamp((u - 0.5) * 8.0 + 0.5, 0.0, 1.0); },
                  [](double u) { return std::clamp((u + 0.01 - 0.5) * 8.0 + 0.5, 0.0, 1.0); },
-                 0.6f * 0.6f / 1.02f, 0.01}),
+                 0.6f * 0.6f, 0.01}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 // A keyed body crossing the picture fast (2.5 uv/s) and stopping dead, its mask field made by the
@@ -350,10 +370,8 @@ TEST_F(PhysicsGLTest, FastBodyNeverDisplacesBeyondTheLimit) {
             });
         WriteTexelGrid(body, picture);
         fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f},
-                        fx::MaskFromAlpha, 0.12f);
-        fx::RunMaskBlur(Passes(), programs, fields);
-        fx::RunMaskStabiliser(Passes(), programs, fields, floor);
-        fx::RunPhysics(Passes(), programs, fields, Sixtieth, 2.0f);
+                        fx::MaskFromAlpha, 0.12f, nullptr);
+        RunBodyFrame(Passes(), programs, fields, floor, Sixtieth, 2.0f);
         for (const Texel& texel : Physics().texels)
             largest = std::max({largest, std::fabs(static_cast<double>(texel[2])),
                                 std::fabs(static_cast<double>(texel[3]))});
@@ -364,28 +382,54 @@ TEST_F(PhysicsGLTest, FastBodyNeverDisplacesBeyondTheLimit) {
     EXPECT_GT(largest, 0.04);
 }
 
-// Mean and spread of the body velocity in x and of the displacement in x over the texels well
-// inside the body.
+// Over the body grid's texels well inside the body: the mean body velocity in x, and the mean,
+// spread and steepest change between neighbours of the displacement in x that the effect reads.
 struct BodyMotion {
     double velocity = 0.0;
     double displacement = 0.0;
     double displacementSpread = 0.0;
+    // uv of displacement per uv across the picture, as the effect moves the picture (held to a
+    // length of 0.02 and quiet at rest): at Inertia 1 a steepness s stretches the lines 1 / (1 - s)
+    // times.
+    double steepest = 0.0;
 };
 
-BodyMotion MeasureBody(const TexelGrid& physics, const TexelGrid& mask) {
-    double count = 0.0, velocity = 0.0, displacement = 0.0, squares = 0.0;
-    for (size_t i = 0; i < physics.texels.size(); ++i) {
-        if (mask.texels[i][1] < 0.95f)
-            continue;
-        count += 1.0;
-        velocity += physics.texels[i][0];
-        displacement += physics.texels[i][2];
-        squares += physics.texels[i][2] * physics.texels[i][2];
+// The displacement in x the effect applies at Inertia 1.
+double Applied(const frameworktest::Sample4& lowPassed) {
+    const double length = std::hypot(lowPassed[0], lowPassed[1]);
+    const double limit = length > 0.02 ? 0.02 / length : 1.0;
+    return lowPassed[0] * limit * frameworktest::glsl::Smoothstep(0.0015, 0.005, length);
+}
+
+BodyMotion MeasureBody(const TexelGrid& physics, const TexelGrid& inertia, const TexelGrid& mask) {
+    const auto inside = [&](int x, int y) {
+        return mask.Sample((x + 0.5) / physics.width, (y + 0.5) / physics.height)[1] >= 0.95;
+    };
+    // The effect reads the low-passed displacement bilinearly, wherever it is.
+    const auto applied = [&](int x, int y) {
+        return Applied(inertia.Sample((x + 0.5) / physics.width, (y + 0.5) / physics.height));
+    };
+    double count = 0.0, velocity = 0.0, displacement = 0.0, squares = 0.0, steepest = 0.0;
+    for (int y = 0; y < physics.height; ++y) {
+        for (int x = 0; x < physics.width; ++x) {
+            if (!inside(x, y))
+                continue;
+            count += 1.0;
+            velocity += physics.At(x, y)[0];
+            const double d = applied(x, y);
+            displacement += d;
+            squares += d * d;
+            if (x + 1 < physics.width && inside(x + 1, y))
+                steepest = std::max(steepest, std::fabs(applied(x + 1, y) - d) * physics.width);
+            if (y + 1 < physics.height && inside(x, y + 1))
+                steepest = std::max(steepest, std::fabs(applied(x, y + 1) - d) * physics.height);
+        }
     }
     if (count == 0.0)
         return {};
     const double mean = displacement / count;
-    return {velocity / count, mean, std::sqrt(std::max(0.0, squares / count - mean * mean))};
+    return {velocity / count, mean, std::sqrt(std::max(0.0, squares / count - mean * mean)),
+            steepest};
 }
 
 struct Slide {
@@ -438,11 +482,11 @@ TEST_P(TranslatedBodyGLTest, MovesAsOnePieceWithLagAndOvershoot) {
         });
         WriteTexelGrid(body, picture);
         fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f},
-                        fx::MaskFromAlpha, 0.12f);
-        fx::RunMaskBlur(Passes(), programs, fields);
-        fx::RunMaskStabiliser(Passes(), programs, fields, floor);
-        fx::RunPhysics(Passes(), programs, fields, Sixtieth, 1.0f);
+                        fx::MaskFromAlpha, 0.12f, nullptr);
+        RunBodyFrame(Passes(), programs, fields, floor, Sixtieth, 1.0f);
+        fx::RunInertiaPrefilter(Passes(), programs, fields);
         last = MeasureBody(ReadTexelGrid(fields.physics.NewestField()),
+                           ReadTexelGrid(fields.inertiaField),
                            ReadTexelGrid(fields.maskField.Newest()));
         largestSpread = std::max(largestSpread, last.displacementSpread);
         if (moved == MovingFrames && frame - StillFrames + 1 == MovingFrames) {
@@ -468,101 +512,84 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TranslatedBodyGLTest,
                                     "PixelsAFrame";
                          });
 
-struct Displaced {
-    int x;
-    int y;
-};
-
-struct PrefilterCase {
-    const char* name;
-    int width;
-    int height;
-    // Viewport height / width.
-    float aspect;
-    // Texels displaced by (1/16, -1/32) in an otherwise resting field; both values are exact in
-    // 16 bits.
-    std::vector<Displaced> displaced;
-};
-
-std::ostream& operator<<(std::ostream& out, const PrefilterCase& c) {
-    return out << c.name;
-}
-
-class InertiaPrefilterGLTest : public FieldPassGLTest,
-                               public ::testing::WithParamInterface<PrefilterCase> {};
-
-// Every texel of the inertia field against the nine-tap golden-angle low-pass of the same field.
-TEST_P(InertiaPrefilterGLTest, LowPassesTheDisplacementOverARoundDisc) {
-    const PrefilterCase& c = GetParam();
-    ASSERT_EQ(fields.Ensure(c.width, c.height, false, true), fx::FieldTargets::Outcome::Remade);
-    TexelGrid physics = TexelGrid::Filled(c.width, c.height, {});
-    for (const Displaced& texel : c.displaced)
-        physics.At(texel.x, texel.y) = {0.3f, 0.2f, 0.0625f, -0.03125f};
-    WriteTexelGrid(physics, fields.physics.NewestField());
-
-    fx::RunInertiaPrefilter(Passes(), programs, fields, c.aspect);
-
-    const TexelGrid lowPassed = ReadTexelGrid(fields.inertiaField);
-    TexelGrid expected = physics;
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            const frameworktest::Vec2d d = frameworktest::GoldenAngleDisplacement(
-                physics, c.aspect, {(x + 0.5) / c.width, (y + 0.5) / c.height});
-            expected.At(x, y) = {static_cast<float>(d[0]), static_cast<float>(d[1]), 0.0f, 1.0f};
-        }
+class InertiaPrefilterGLTest : public FieldPassGLTest {
+protected:
+    // A 320 x 180 picture: a field of 320 x 180 texels has a body grid of 80 x 45 and a coarsest
+    // grid, where the low-pass goes, of 40 x 23.
+    static constexpr int FieldWidth = 320;
+    static constexpr int FieldHeight = 180;
+    static constexpr int BodyWidth = 80;
+    static constexpr int BodyHeight = 45;
+    static constexpr int CoarseWidth = 40;
+    static constexpr int CoarseHeight = 23;
+    void SetUp() override {
+        FieldPassGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(fields.Ensure(FieldWidth, FieldHeight, false, true),
+                  fx::FieldTargets::Outcome::Remade);
     }
-    // Filtered with single-precision weights, stored in 16 bits: below 0.0625, within 3.1e-5.
-    EXPECT_LE(LargestDifference(lowPassed, expected), 5e-5);
-}
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, InertiaPrefilterGLTest,
-    ::testing::Values(PrefilterCase{"SingleTexel", 128, 128, 1.0f, {{64, 64}}},
-                      PrefilterCase{"SingleTexelOnAWidePicture", 128, 72, 0.5625f, {{64, 36}}},
-                      // The taps beyond the field read its edge.
-                      PrefilterCase{"Corner", 32, 32, 1.0f, {{0, 0}}},
-                      PrefilterCase{"Row", 64, 16, 0.25f, {{10, 8}, {11, 8}, {12, 8}, {13, 8}}}),
-    [](const ::testing::TestParamInfo<PrefilterCase>& info) {
-        return std::string(info.param.name);
-    });
+    // The body covers the field where body(u, v); the displacement is d where displaced(u, v)
+    // and 0 elsewhere.
+    TexelGrid LowPass(bool (*body)(double u, double v), bool (*displaced)(double u, double v),
+                      Texel d) {
+        WriteTexelGrid(TexelGrid::FromFunction(FieldWidth, FieldHeight,
+                                               [body](double u, double v) {
+                                                   const float m = body(u, v) ? 1.0f : 0.0f;
+                                                   return Texel{m, m, m, 0.5f};
+                                               }),
+                       fields.maskField.Newest());
+        WriteTexelGrid(TexelGrid::FromFunction(BodyWidth, BodyHeight,
+                                               [displaced, d](double u, double v) {
+                                                   return displaced(u, v) ? d : Texel{};
+                                               }),
+                       fields.physics.NewestField());
+        fx::RunInertiaPrefilter(Passes(), programs, fields);
+        return ReadTexelGrid(fields.inertiaField);
+    }
 
-class InertiaFieldGLTest : public FieldPassGLTest {};
+    static bool Everywhere(double, double) { return true; }
+    static bool LeftHalf(double u, double) { return u < 0.5; }
+};
 
-TEST_F(InertiaFieldGLTest, EvenDisplacementPassesUnchanged) {
-    ASSERT_EQ(fields.Ensure(32, 24, false, true), fx::FieldTargets::Outcome::Remade);
-    WriteTexelGrid(TexelGrid::Filled(32, 24, {0.5f, 0.5f, 0.03f, -0.02f}),
-                   fields.physics.NewestField());
-
-    fx::RunInertiaPrefilter(Passes(), programs, fields, 0.75f);
-
-    EXPECT_LE(LargestDifference(ReadTexelGrid(fields.inertiaField),
-                                TexelGrid::Filled(32, 24, {0.03f, -0.02f, 0.0f, 1.0f})),
+TEST_F(InertiaPrefilterGLTest, EvenDisplacementPassesUnchanged) {
+    const TexelGrid lowPassed = LowPass(Everywhere, Everywhere, {0.5f, 0.5f, 0.03f, -0.02f});
+    EXPECT_LE(LargestDifference(lowPassed, TexelGrid::Filled(CoarseWidth, CoarseHeight,
+                                                             {0.03f, -0.02f, 0.0f, 1.0f})),
               5e-5);
 }
 
-// Far from the edges and on a field fine enough that every outer tap misses the displaced texel
-// seen from its own centre, the centre keeps its double weight, 2/10, and the displacement is
-// spread without loss.
-TEST_F(InertiaFieldGLTest, SingleDisplacedTexelKeepsTwoTenthsAndSpreadsTheRest) {
-    constexpr int Size = 128;
-    ASSERT_EQ(fields.Ensure(Size, Size, false, true), fx::FieldTargets::Outcome::Remade);
-    TexelGrid physics = TexelGrid::Filled(Size, Size, {});
-    physics.At(64, 64) = {0.0f, 0.0f, 0.0625f, -0.03125f};
-    WriteTexelGrid(physics, fields.physics.NewestField());
-
-    fx::RunInertiaPrefilter(Passes(), programs, fields, 1.0f);
-
-    const TexelGrid lowPassed = ReadTexelGrid(fields.inertiaField);
-    EXPECT_NEAR(lowPassed.At(64, 64)[0], 0.2 * 0.0625, 2e-5);
-    EXPECT_NEAR(lowPassed.At(64, 64)[1], 0.2 * -0.03125, 2e-5);
-    double sumX = 0.0;
-    double sumY = 0.0;
-    for (const Texel& texel : lowPassed.texels) {
-        sumX += texel[0];
-        sumY += texel[1];
+// Weighted by the body's coverage, the body's displacement holds up to its edge, where a plain
+// low-pass would fade it into the still background.
+TEST_F(InertiaPrefilterGLTest, BodyMovesAsOnePieceUpToItsEdge) {
+    const TexelGrid lowPassed = LowPass(LeftHalf, LeftHalf, {0.5f, 0.5f, 0.03f, -0.02f});
+    for (int y = 0; y < CoarseHeight; ++y) {
+        for (int x = 0; x < CoarseWidth / 2; ++x) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            // The background weighs 0.001 a tap against the body's 1; taps on the edge read the
+            // displacement blended with the background's.
+            EXPECT_NEAR(lowPassed.At(x, y)[0], 0.03f, 0.03f * 0.02f);
+            EXPECT_NEAR(lowPassed.At(x, y)[1], -0.02f, 0.02f * 0.02f);
+        }
     }
-    EXPECT_NEAR(sumX, 0.0625, 1e-3);
-    EXPECT_NEAR(sumY, -0.03125, 1e-3);
+}
+
+// Over a whole frame that moves in two halves, the low-pass spreads the step over the picture:
+// a Gaussian of sigma one picture height moves about 1 / sqrt(2 pi) = 0.4 of the step per picture
+// height across the edge (its taps beyond the picture read the edge, which steepens it a little).
+TEST_F(InertiaPrefilterGLTest, StepBetweenTwoHalvesIsSpreadOverThePicture) {
+    constexpr float Step = 0.03f;
+    const TexelGrid lowPassed = LowPass(Everywhere, LeftHalf, {0.5f, 0.5f, Step, 0.0f});
+    double steepest = 0.0;
+    for (int y = 0; y < CoarseHeight; ++y)
+        for (int x = 0; x + 1 < CoarseWidth; ++x)
+            steepest = std::max(steepest, std::fabs(static_cast<double>(lowPassed.At(x + 1, y)[0]) -
+                                                    lowPassed.At(x, y)[0]) *
+                                              CoarseWidth);
+    EXPECT_LT(steepest, Step);
+    EXPECT_GT(lowPassed.At(0, CoarseHeight / 2)[0], 0.5f * Step);
+    EXPECT_LT(lowPassed.At(CoarseWidth - 1, CoarseHeight / 2)[0], 0.5f * Step);
 }
 
 } // namespace

@@ -44,24 +44,33 @@ public:
 struct TargetFormat {
     const char* name;
     GLint internalFormat;
+    // As the target's texture is made and read: its pixel format, type and channels.
+    GLenum pixelFormat;
+    GLenum pixelType;
+    size_t channels;
 };
 
 // Every format the framework makes targets in.
-const TargetFormat TargetFormats[] = {{"RGBA8", GL_RGBA8},
-                                      {"RGBA16F", GL_RGBA16F},
-                                      {"RGBA32F", GL_RGBA32F},
-                                      {"RGBA32UI", GL_RGBA32UI}};
+const TargetFormat TargetFormats[] = {
+    {"RGBA8", GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4},
+    {"R16F", GL_R16F, GL_RED, GL_FLOAT, 1},
+    {"RG16F", GL_RG16F, GL_RG, GL_FLOAT, 2},
+    {"RGBA16F", GL_RGBA16F, GL_RGBA, GL_FLOAT, 4},
+    {"RGBA32F", GL_RGBA32F, GL_RGBA, GL_FLOAT, 4},
+    {"RGBA32UI", GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 4},
+};
 
 // The texture's texels as 32-bit words: floats, or unsigned integers for an integer format.
-std::vector<uint32_t> TextureWords(GLuint texture, GLint internalFormat, int width, int height) {
-    std::vector<uint32_t> words(static_cast<size_t>(width) * height * 4);
-    const bool integers = internalFormat == GL_RGBA32UI;
+std::vector<uint32_t> TextureWords(GLuint texture, const TargetFormat& format, int width,
+                                   int height) {
+    std::vector<uint32_t> words(static_cast<size_t>(width) * height * format.channels);
+    const bool integers = format.pixelFormat == GL_RGBA_INTEGER;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, integers ? GL_RGBA_INTEGER : GL_RGBA,
-                  integers ? GL_UNSIGNED_INT : GL_FLOAT, words.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, format.pixelFormat, integers ? GL_UNSIGNED_INT : GL_FLOAT,
+                  words.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return words;
 }
@@ -88,22 +97,16 @@ TEST_F(FreshStorageGLTest, EveryTargetFormatStartsTransparent) {
         // Without the target's clear, storage holds the grey: the check sees what a GPU shows.
         ffglex::GLTexture raw;
         ASSERT_TRUE(raw.Create());
-        const bool integers = format.internalFormat == GL_RGBA32UI;
         glBindTexture(GL_TEXTURE_2D, raw.Get());
-        glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, Width, Height, 0,
-                     integers ? GL_RGBA_INTEGER : GL_RGBA,
-                     format.internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE
-                     : integers                        ? GL_UNSIGNED_INT
-                                                       : GL_FLOAT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, Width, Height, 0, format.pixelFormat,
+                     format.pixelType, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_FALSE(AllZero(TextureWords(raw.Get(), format.internalFormat, Width, Height)));
+        EXPECT_FALSE(AllZero(TextureWords(raw.Get(), format, Width, Height)));
         raw.Release();
 
         ffglex::OffscreenTarget target;
         ASSERT_TRUE(target.Create(Width, Height, format.internalFormat));
-        EXPECT_TRUE(
-            AllZero(TextureWords(target.ColourTexture(), format.internalFormat, Width, Height)));
+        EXPECT_TRUE(AllZero(TextureWords(target.ColourTexture(), format, Width, Height)));
         target.Release();
     }
 }

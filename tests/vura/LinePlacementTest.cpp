@@ -58,7 +58,9 @@ TEST(LinePlacementTest, StretchedOrTurnedStripesAreMisplacedShiftedOrBentOnesNot
         {"turned by 15 degrees", 1.0, 15.0, 0.0, 0.0, true},
         {"turned by 30 degrees", 1.0, -30.0, 0.0, 0.0, true},
     };
-    const auto everywhere = [](uint32_t, uint32_t) { return true; };
+    const auto everywhere = [](uint32_t, uint32_t) {
+        return true;
+    };
     for (const double angle : {0.0, 20.0, 90.0}) {
         for (const Stripes& stripes : cases) {
             SCOPED_TRACE(std::string(stripes.what) + " at " + std::to_string(angle) + " degrees");
@@ -73,11 +75,15 @@ TEST(LinePlacementTest, StretchedOrTurnedStripesAreMisplacedShiftedOrBentOnesNot
 
 TEST(LinePlacementTest, FlatOrExcludedBlocksAreNotJudged) {
     const Image grey(Width, Height, Rgba8{128, 128, 128, 255});
-    const auto everywhere = [](uint32_t, uint32_t) { return true; };
+    const auto everywhere = [](uint32_t, uint32_t) {
+        return true;
+    };
     EXPECT_EQ(testsupport::MeasureLinePlacement(grey, Lines, 20.0, everywhere).blocks, 0u);
     // Only the blocks wholly left of x = 100: five columns of them.
     const Image lines = Draw(Stripes{"the lines"}, 20.0);
-    const auto left = [](uint32_t x, uint32_t) { return x < 100; };
+    const auto left = [](uint32_t x, uint32_t) {
+        return x < 100;
+    };
     EXPECT_EQ(testsupport::MeasureLinePlacement(lines, Lines, 20.0, left).blocks, 5u * 21u);
 }
 

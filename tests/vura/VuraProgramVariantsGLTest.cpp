@@ -70,30 +70,37 @@ struct VariantCase {
     const char* variant;
     // The debris draw's variant, for the materials.
     int debrisShape = -1;
+    // The variant reads the mask field: with nothing reading it the mask pass does not run.
+    bool readsMask = true;
 };
 
 const std::vector<VariantCase> VariantCases = {
-    {"Defaults", {}, "inertia taps, studio off, reveal off, volume off"},
-    {"InertiaOff", {{"Inertia", 0.0f}}, "inertia off, studio off, reveal off, volume off"},
-    {"Studio", {{"Studio_3D", 0.5f}}, "inertia taps, studio on, reveal off, volume off"},
-    {"Volume", {{"Volume_3D", 0.5f}}, "inertia taps, studio off, reveal off, volume on"},
-    {"Reveal", {{"Motion_Mode", 1.0f}}, "inertia taps, studio off, reveal as set, volume off"},
+    {"Defaults", {}, "inertia as set, studio off, reveal off, volume off"},
+    {"InertiaOff",
+     {{"Inertia", 0.0f}},
+     "inertia off, studio off, reveal off, volume off",
+     -1,
+     false},
+    {"Studio", {{"Studio_3D", 0.5f}}, "inertia as set, studio on, reveal off, volume off"},
+    {"Volume", {{"Volume_3D", 0.5f}}, "inertia as set, studio off, reveal off, volume on"},
+    {"Reveal", {{"Motion_Mode", 1.0f}}, "inertia as set, studio off, reveal as set, volume off"},
     {"RevealWithoutAmount",
      {{"Motion_Mode", 1.0f}, {"Motion", 0.0f}},
-     "inertia taps, studio off, reveal off, volume off"},
-    {"EverythingOn",
-     {{"Inertia", 2.0f}, {"Studio_3D", 0.5f}, {"Volume_3D", 0.5f}, {"Motion_Mode", 1.0f}},
-     "inertia taps, studio on, reveal as set, volume on"},
-    {"FullFrame", {{"Scope", 0.0f}}, "inertia taps, studio off, reveal off, volume off"},
+     "inertia as set, studio off, reveal off, volume off"},
+    // With the reveal too nothing is left to pin: that is the full program.
+    {"EverythingButTheReveal",
+     {{"Inertia", 2.0f}, {"Studio_3D", 0.5f}, {"Volume_3D", 0.5f}},
+     "inertia as set, studio on, reveal off, volume on"},
+    {"FullFrame", {{"Scope", 0.0f}}, "inertia as set, studio off, reveal off, volume off"},
     {"PersonFromAlpha",
      {{"Scope", 1.0f}, {"Mask_Source", 0.0f}},
-     "inertia taps, studio off, reveal off, volume off"},
+     "inertia as set, studio off, reveal off, volume off"},
     {"PersonFromLumaKey",
      {{"Scope", 1.0f}, {"Mask_Source", 1.0f}, {"Studio_3D", 0.5f}},
-     "inertia taps, studio on, reveal off, volume off"},
+     "inertia as set, studio on, reveal off, volume off"},
     {"HalfRenderScale",
      {{"Render_Scale", 3.0f}, {"Volume_3D", 0.5f}},
-     "inertia taps, studio off, reveal off, volume on"},
+     "inertia as set, studio off, reveal off, volume on"},
 };
 
 // Every material with pieces in flight; the Material option's index and the shape its pieces
@@ -107,7 +114,7 @@ const std::vector<VariantCase> MaterialCases = [] {
     for (const auto& [name, shape] : materials) {
         cases.push_back({name,
                          {{"Material", index}, {"Debris", 1.0f}, {"Scope", 1.0f}},
-                         "inertia taps, studio off, reveal off, volume off",
+                         "inertia as set, studio off, reveal off, volume off",
                          shape});
         index += 1.0f;
     }
@@ -204,8 +211,11 @@ protected:
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find(std::string("program variant: ") + c.variant + "\n"), std::string::npos)
             << log;
-        // The mask pass has a variant per mask mode, so every case compares one of them too.
-        EXPECT_NE(log.find("program variant: mask "), std::string::npos) << log;
+        // The mask pass has a variant per mask mode, so every case that draws it compares one of
+        // them too.
+        if (c.readsMask) {
+            EXPECT_NE(log.find("program variant: mask "), std::string::npos) << log;
+        }
         if (c.debrisShape >= 0) {
             EXPECT_NE(
                 log.find("program variant: debris shape " + std::to_string(c.debrisShape) + "\n"),

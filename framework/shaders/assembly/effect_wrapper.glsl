@@ -9,25 +9,14 @@ void main() {
 
 #if FX_GENERIC_INERTIA
     if (Inertia > 0.0) {
-        vec2 Dm;
-        if (fxInertiaPre > 0.5) {
-            Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
-        } else {
-            // The displacement low-passed over a golden-angle disc, so the body moves as one piece.
-            Dm = inertiaD(uv0) * 2.0;
-            for (int k = 1; k < 9; ++k) {
-                float an = 2.39996 * float(k);
-                float rr = 0.04 * sqrt(float(k) / 8.0);
-                vec2 o = vec2(cos(an) * rr * resolution.y / resolution.x, sin(an) * rr);
-                Dm += inertiaD(uv0 + o);
-            }
-            Dm /= 10.0;
-        }
+        // The displacement low-passed over the body once per frame, so the body moves as one
+        // piece.
+        vec2 Dm = texture(inertiaField, clamp(uv0, 0.0, 1.0)).rg;
+        // Held to a length of 0.02, and shortened by 0.0015 so that the picture is quiet at rest.
+        // Both keep neighbouring displacements as close as they were, so the lines they carry
+        // keep their period.
         float dl = length(Dm);
-        if (dl > 0.02)
-            Dm *= 0.02 / dl;
-        // No micro-jitter at rest.
-        Dm *= smoothstep(0.0015, 0.005, dl);
+        Dm *= clamp(dl - 0.0015, 0.0, 0.02) / max(dl, 1e-6);
         fxUV = i_uv - Dm * Inertia * maxUV;
     }
 #endif
