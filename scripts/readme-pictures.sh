@@ -86,15 +86,22 @@ ffmpeg -v error -y -f lavfi -i "color=c=0x202830:s=640x360" -i "$work/keyed_030.
     -filter_complex "[0]split[back1][back2];[back1][1]overlay[in];[back2][2]overlay[out];[in][out]hstack" \
     -frames:v 1 "$out/cockatoo-sparks.png"
 
-# The hand-held footage at the plugin's defaults: the camera's motion drives the inertia, and the
-# lines must stay lines. Frames 8, 12 and 16 of the clip side by side.
-"${render[@]}" --frames 17 media/cockatoo-640x360.mp4 "$work/defaults_%03d.png"
-ffmpeg -v error -y -i "$work/defaults_009.png" -i "$work/defaults_013.png" \
-    -i "$work/defaults_017.png" -filter_complex hstack=3 "$out/cockatoo-defaults.png"
+# The hand-held footage at the plugin's defaults, with Inertia 0, 1 (the default) and 2: the
+# camera's motion drives the inertia, and the lines must stay lines. Frames 8, 12 and 16 of the
+# clip side by side, a row per inertia.
+rows=()
+for inertia in 0 1 2; do
+    "${render[@]}" --frames 17 --set Inertia=$inertia media/cockatoo-640x360.mp4 \
+        "$work/inertia${inertia}_%03d.png"
+    ffmpeg -v error -y -i "$work/inertia${inertia}_009.png" -i "$work/inertia${inertia}_013.png" \
+        -i "$work/inertia${inertia}_017.png" -filter_complex hstack=3 "$work/row${inertia}.png"
+    rows+=(-i "$work/row${inertia}.png")
+done
+ffmpeg -v error -y "${rows[@]}" -filter_complex vstack=3 "$out/cockatoo-inertia.png"
 
-# The benchmark's chart of a short run with the moving input (a few minutes on llvmpipe): its
+# The benchmark's chart of a short run with the moving input (some minutes on llvmpipe): its
 # figures are this machine's at this moment, unlike the pictures above.
-build/bench/ffglbench --quick --cases standard --moving --sizes 160x90,320x180,640x360 \
+build/bench/ffglbench --quick --cases standard --moving --sizes 640x360,1920x1080,3840x2160 \
     --no-pass-times --plot "$out/ffglbench-ratios.svg" >/dev/null
 
 # The player with its panel open, on a virtual X display of its own (needs ffglplay built:

@@ -82,7 +82,8 @@ namespace {
       (sync, flags, timeout))                                                                  \
     X(void*, glMapBufferRange,                                                                 \
       (GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access),                  \
-      (target, offset, length, access))
+      (target, offset, length, access))                                                        \
+    X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
 // Counted too, but wrapped by hand below.
 #define KORVO_STORAGE_GL_FUNCTIONS(X)                                                          \
     X(void, glTexImage2D,                                                                      \

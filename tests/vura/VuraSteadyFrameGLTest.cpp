@@ -179,6 +179,8 @@ TEST_P(VuraSteadyFrameGLTest, MakesNothingWaitsForNothingAndAsksOnlyForTheHostsS
         for (const std::string& function : PerfLogCalls)
             counts.erase(function);
     }
+    // The draws are the frame's work.
+    counts.erase("glDrawArrays");
     const std::map<std::string, unsigned long> expected = {
         {"glGetIntegerv", StateQueriesPerFrame * CountedFrames}};
     EXPECT_EQ(counts, expected);

@@ -1,10 +1,10 @@
 #version 410 core
-// Body physics on the body grid, a quarter of the field's size each way: coarse enough that the
-// displacement it gives is smooth across a limb, so the lines riding it keep their period. The
-// body's velocity comes from the signal's optical flow, smoothed over neighbours and time; a
-// damped spring per texel, driven by the acceleration of the body around it, gives the inertial
-// lag. The spring's state travels with the body, so neighbouring springs ring together. One draw
-// writes the body velocity and the displacement to output 0 and the spring's state to output 1.
+// Body physics on the body grid, a quarter of the field's size each way, where a body is a few
+// dozen texels across. The body's velocity is the signal's optical flow solved over a wide disc
+// of the body, held over time where the picture shows nothing to follow; a damped spring per
+// texel, driven by the acceleration of the body around it, gives the inertial lag. The spring's
+// state travels with the body, so neighbouring springs ring together. One draw writes the body
+// velocity and the displacement to output 0 and the spring's state to output 1.
 in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 layout(location = 1) out vec4 springState;
@@ -28,9 +28,10 @@ const float springStiffness = 101.0;
 const float springDamping = 2.0 * 0.35 * sqrt(springStiffness);
 // Texels around a spring whose body velocity pushes it: about a limb across.
 const float bodyRadius = 6.0;
-// Texels around a texel whose flow makes its body velocity: the signal inside a body is flat, so
-// the outline has to reach its middle, and only outlines of several directions together tell how
-// a body moves (one edge only shows the motion across itself).
+// Texels around a texel whose flow makes its body velocity, a third of the picture's height on a
+// 16:9 grid: the signal inside a body is flat, so the outline has to reach its middle, and only
+// outlines of several directions together tell how a body moves (one edge only shows the motion
+// across itself).
 const float flowReach = 20.0;
 const int flowTaps = 48;
 // How much of the neighbours' spring state a spring takes each frame.
