@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "the heap grew by +", true},
         FlawCase{"HeapKeptPerFrameGrowsOverTheCycles", "KorvoTestFlawedLeakyHeap", "lifecycle",
                  "the heap grew by +", true},
+        // Against a fresh instance drawing beside it, so that a busy machine is no finding.
+        FlawCase{"FramesThatGrowSlowerAreFound", "KorvoTestFlawedSlowing", "soak",
+                 "where a fresh instance beside it takes"},
         FlawCase{"LeakedTexturesOutliveTheInstances", "KorvoTestFlawedLeakyTexture", "lifecycle",
                  "GL objects left behind once no instance is alive: +"},
         FlawCase{"BoundProgramChangesTheHostState", "KorvoTestFlawedBoundProgram", "host-state",

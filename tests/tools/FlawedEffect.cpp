@@ -1,6 +1,7 @@
 // An effect with one flaw chosen when it is built (KORVO_FLAW), for proving that ffglcheck finds
 // each: none, a texture leaked per frame, its program left bound after a frame, NaN in every
-// pixel, a crash in a frame, a frame that never ends, a heap block kept per frame.
+// pixel, a crash in a frame, a frame that never ends, a heap block kept per frame, frames that
+// take longer the more an instance has drawn.
 #include "PluginIdentity.h"
 #include "ValidatorTestGlsl.h"
 #include "ffglqs.h"
@@ -22,7 +23,8 @@ enum class Flaw {
     WriteNaN,
     CrashInFrame,
     HangInFrame,
-    KeepHeapBlockPerFrame
+    KeepHeapBlockPerFrame,
+    SlowerEveryFrame
 };
 constexpr Flaw ThisFlaw = static_cast<Flaw>(KORVO_FLAW);
 
@@ -56,10 +58,14 @@ public:
             pause();
         if (ThisFlaw == Flaw::KeepHeapBlockPerFrame)
             KeepHeapBlock();
+        if (ThisFlaw == Flaw::SlowerEveryFrame)
+            usleep(20 * ++framesDrawn);
         return Effect::RenderFrame(request);
     }
 
 private:
+    useconds_t framesDrawn = 0;
+
     // A cache that never stops growing: still reachable, so no leak checker calls it a leak.
     static void KeepHeapBlock() {
         constexpr size_t BlockBytes = 64 * 1024;

@@ -20,7 +20,7 @@ constexpr uint32_t CycleWidth = 64;
 constexpr uint32_t CycleHeight = 36;
 constexpr uint32_t SoakWidth = 128;
 constexpr uint32_t SoakHeight = 72;
-// Enough cycles that each half of the series has a slope that one odd sample cannot move.
+// Enough cycles that each third of the series sampled after the warm-up holds several samples.
 constexpr uint32_t MinimumCycles = 16;
 constexpr uint32_t FramesPerChange = 20;
 
@@ -54,12 +54,24 @@ double TimedFrame(Instance& instance, const headless::InputTexture& input,
     return elapsed;
 }
 
-double MedianFrame(Instance& instance, const headless::InputTexture& input,
-                   const headless::HostFramebuffer& target, CheckReport& report, uint32_t frames) {
-    std::vector<double> times;
-    for (uint32_t frame = 0; frame < frames; ++frame)
-        times.push_back(TimedFrame(instance, input, target, report));
-    return toolsupport::Summarise(times)->median;
+struct SideBySide {
+    double first;
+    double second;
+};
+
+// The median frame of each instance, a frame of each in turn, so that whatever else the machine
+// does weighs on both alike.
+SideBySide MediansSideBySide(Instance& first, Instance& second, const headless::InputTexture& input,
+                             const headless::HostFramebuffer& target, CheckReport& report,
+                             uint32_t frames) {
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        firstTimes.push_back(TimedFrame(first, input, target, report));
+        secondTimes.push_back(TimedFrame(second, input, target, report));
+    }
+    return {toolsupport::Summarise(firstTimes)->median,
+            toolsupport::Summarise(secondTimes)->median};
 }
 
 // A value a host might send for the parameter: anywhere in its range, an element, on or off.
@@ -97,15 +109,17 @@ void CheckLifecycle(CheckRun& run) {
             host.AuditFrame(target, "a fresh instance's second frame");
         instance->Deinstantiate();
     };
-    // A sample after every cycle but the first, which may leave what a plugin keeps for the
-    // process or the context.
+    // The first cycle may leave what a plugin keeps for the process or the context, and a
+    // software driver fills its caches over the first few: samples start after a quarter of the
+    // cycles.
     const auto churn = [&](GLObjectCensus& afterFirst) {
         cycle(true);
         afterFirst = GLObjectCensus::Take();
         ResourceSeries series;
         for (uint32_t i = 1; i < cycles; ++i) {
             cycle(i + 1 == cycles);
-            series.Sample();
+            if (i >= cycles / 4)
+                series.Sample();
         }
         return series;
     };
@@ -222,30 +236,40 @@ void CheckSoak(CheckRun& run) {
     warmFrames(30);
     playChanges("rehearsal", nullptr);
     host.AuditFrame(target, "a warm-up frame");
-    const double startMedian = MedianFrame(*instance, input, target, run.report, window);
 
-    // Each round ends on the defaults, so the end is measured with the settings of the start.
+    // Each round ends on the defaults, so the end is measured with the settings of a fresh
+    // instance, past the first frames that pay for compiling. Should it still draw with slower
+    // programs than the soaked one settled into, it is only the slower of the two.
     ResourceSeries series;
     playChanges("soak", &series);
-    const double endMedian = MedianFrame(*instance, input, target, run.report, window);
+    std::unique_ptr<Instance> fresh = host.RequireInstance(SoakWidth, SoakHeight);
+    for (int frame = 0; frame < 30; ++frame) {
+        fresh->SetTime(frame / 60.0);
+        fresh->Frame(&input, target);
+    }
+    const SideBySide medians =
+        MediansSideBySide(*instance, *fresh, input, target, run.report, window);
+    fresh->Deinstantiate();
     instance->Deinstantiate();
 
     series.Judge(run.report, SoakChange, "a change of settings");
-    const double drift = endMedian / std::max(startMedian, 1e-3);
-    // Machines share their cores: only a frame twice as slow and 2 ms slower is a finding.
-    if (endMedian > 2.0 * startMedian + 2.0)
-        run.report.Fail("frames slowed from a median of " + std::to_string(startMedian) +
-                        " ms to " + std::to_string(endMedian) + " ms");
-    char times[128];
-    std::snprintf(times, sizeof times, "frame median %.3f ms -> %.3f ms (x%.2f)", startMedian,
-                  endMedian, drift);
+    const double drift = medians.first / std::max(medians.second, 1e-3);
+    // Only a frame twice as slow and 2 ms slower is a finding: frames of the same work vary.
+    if (medians.first > 2.0 * medians.second + 2.0)
+        run.report.Fail("frames slowed to a median of " + std::to_string(medians.first) +
+                        " ms, where a fresh instance beside it takes " +
+                        std::to_string(medians.second) + " ms");
+    char times[160];
+    std::snprintf(times, sizeof times,
+                  "frame median %.3f ms, a fresh instance beside it %.3f ms (x%.2f)", medians.first,
+                  medians.second, drift);
     run.report.Summary(std::to_string(frames) + " frames at " + std::to_string(SoakWidth) + "x" +
                        std::to_string(SoakHeight) + " with settings changing every " +
                        std::to_string(FramesPerChange) + ": " + times + ", " +
                        series.Describe("a change"));
     run.report.Measure("frames", frames);
-    run.report.Measure("startMedianMs", startMedian);
-    run.report.Measure("endMedianMs", endMedian);
+    run.report.Measure("soakedMedianMs", medians.first);
+    run.report.Measure("freshMedianMs", medians.second);
     series.Measure(run.report, "change");
 }
 
