@@ -49,14 +49,14 @@ void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTarget
 }
 
 void RunMaskBlurAndStabiliser(const PassContext& context, PassPrograms& programs,
-                              FieldTargets& fields, float blendFloor) {
+                              FieldTargets& fields, float blendFloor, bool wide) {
     TargetPair& pair = fields.maskField;
-    DrawPass(context, fields.maskScratch, programs.blur,
+    DrawPass(context, fields.maskScratch, wide ? programs.blur : programs.narrowBlur,
              {{{"src", 0}, fields.mask.ColourTexture()}}, [&](ffglex::GpuProgram& program) {
                  program.SetUniform2f("dir", 1.0f / static_cast<float>(fields.Width()), 0.0f);
                  program.SetUniform1f("passIndex", 0.0f);
              });
-    DrawPass(context, pair.Next(), programs.blurStabiliser,
+    DrawPass(context, pair.Next(), wide ? programs.blurStabiliser : programs.narrowBlurStabiliser,
              {{{"src", 0}, fields.maskScratch.ColourTexture()},
               {{"prevTex", 1}, pair.Newest().ColourTexture()}},
              [&](ffglex::GpuProgram& program) {

@@ -26,8 +26,8 @@ void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTarget
 
 // fields.mask blurred through maskScratch into the mask field's next target, which becomes the
 // newest: g and b the small and the large blur of r, each channel smoothed over time against the
-// previous field.
+// previous field. Without wide the large blur is left out and b holds no blur.
 void RunMaskBlurAndStabiliser(const PassContext& context, PassPrograms& programs,
-                              FieldTargets& fields, float blendFloor);
+                              FieldTargets& fields, float blendFloor, bool wide);
 
 } // namespace fx

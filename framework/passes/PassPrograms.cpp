@@ -3,6 +3,9 @@
 #include "FrameworkShaders.h"
 #include "passes/PinnedUniform.h"
 
+#include <string>
+#include <utility>
+
 namespace fx {
 
 namespace {
@@ -20,6 +23,13 @@ bool EnsureOnFirstUse(ffglex::GpuProgram& program, std::string_view fragment, bo
     return !failed;
 }
 
+std::string BlurText(bool wide, bool stabilise) {
+    std::string text(shaders::pass_blur);
+    if (!wide)
+        text = DefineSwitch(std::move(text), "FX_NARROW");
+    return stabilise ? DefineSwitch(std::move(text), "FX_STABILISE") : text;
+}
+
 } // namespace
 
 PassPrograms::PassPrograms()
@@ -31,9 +41,9 @@ PassPrograms::PassPrograms()
 bool PassPrograms::BuildForFrames(const FrameProgramChoice& choice) {
     return BuildPass(mask, shaders::pass_mask) &&
            (!choice.motion || BuildPass(maskMotion, MaskPassText(true))) &&
-           BuildPass(blur, shaders::pass_blur) &&
-           BuildPass(blurStabiliser,
-                     DefineSwitch(std::string(shaders::pass_blur), "FX_STABILISE")) &&
+           BuildPass(blur, shaders::pass_blur) && BuildPass(blurStabiliser, BlurText(true, true)) &&
+           BuildPass(narrowBlur, BlurText(false, false)) &&
+           BuildPass(narrowBlurStabiliser, BlurText(false, true)) &&
            (choice.stateFragment.empty() ||
             state.Build(choice.siblingVertex, choice.stateFragment)) &&
            (choice.preFragment.empty() || pre.Build(choice.siblingVertex, choice.preFragment)) &&
@@ -58,8 +68,9 @@ bool PassPrograms::EnsureBlit() {
 
 void PassPrograms::Release() {
     for (ffglex::GpuProgram* program :
-         {&mask, &maskMotion, &blur, &blurStabiliser, &state, &pre, &copy, &signal, &flow,
-          &flowTensor, &physics, &inputStabiliser, &inertia, &inertiaFinish, &reveal, &blit})
+         {&mask, &maskMotion, &blur, &blurStabiliser, &narrowBlur, &narrowBlurStabiliser, &state,
+          &pre, &copy, &signal, &flow, &flowTensor, &physics, &inputStabiliser, &inertia,
+          &inertiaFinish, &reveal, &blit})
         program->Release();
     maskVariants.Release();
     maskMotionVariants.Release();

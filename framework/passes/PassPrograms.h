@@ -43,6 +43,9 @@ public:
     // The horizontal blur, and the vertical one that also smooths the field over time.
     ffglex::GpuProgram blur;
     ffglex::GpuProgram blurStabiliser;
+    // The same two without the wide blur, for frames that read the small one alone.
+    ffglex::GpuProgram narrowBlur;
+    ffglex::GpuProgram narrowBlurStabiliser;
     ffglex::GpuProgram state;
     ffglex::GpuProgram pre;
     ffglex::GpuProgram copy;

@@ -230,8 +230,9 @@ FramePipeline::FieldUse FramePipeline::FieldsRead(const FrameSettings& settings,
                   effectProgram.UniformLocation("inertiaField") >= 0;
     use.physics = use.inertia || withDebris || read("physField");
     use.motion = config.motionFieldEnabled && (withDebris || read("motionField"));
+    use.maskWide = withDebris || read("maskField");
     // The physics tracks the mask field's signal.
-    use.mask = use.physics || use.motion || read("maskField");
+    use.mask = use.physics || use.motion || use.maskWide;
     return use;
 }
 
@@ -239,7 +240,7 @@ void FramePipeline::RunFieldsStage(const Frame& frame) {
     const FrameSettings& settings = frame.settings;
     const FieldUse& use = frame.fields;
     // What a field kept from before a pause is stale.
-    if (use.mask && !fieldsDrawn.mask)
+    if ((use.mask && !fieldsDrawn.mask) || (use.maskWide && !fieldsDrawn.maskWide))
         fieldTargets.maskField.cursor.RestartWarmup();
     if (use.motion && !fieldsDrawn.motion)
         fieldTargets.motionField.cursor.RestartWarmup();
@@ -256,7 +257,8 @@ void FramePipeline::RunFieldsStage(const Frame& frame) {
         RunMaskPass(frame.passes, passPrograms, fieldTargets, frame.picture, maskMode,
                     settings.lumaKey, use.motion ? &motion : nullptr);
         RunMaskBlurAndStabiliser(frame.passes, passPrograms, fieldTargets,
-                                 settings.edgeSmooth > 0.001f ? frame.blendFloor : 1.0f);
+                                 settings.edgeSmooth > 0.001f ? frame.blendFloor : 1.0f,
+                                 use.maskWide);
     }
 
     const float step = physicsClock.Advance(effect.hostTime);

@@ -50,6 +50,8 @@ private:
     // Which fields the passes of a frame read: a field that nothing reads is not drawn.
     struct FieldUse {
         bool mask = false;
+        // The mask field's wide blur, which only the effect's own passes and the debris read.
+        bool maskWide = false;
         bool motion = false;
         bool physics = false;
         // The physics' displacement low-passed for the effect pass's inertia.

@@ -15,6 +15,7 @@ int Divided(int size, int divisor) {
 }
 
 constexpr int LevelDivisor[2] = {4, 8};
+constexpr int InertiaDivisor = 32;
 
 } // namespace
 
@@ -79,10 +80,12 @@ bool FieldTargets::Create(int newWidth, int newHeight, bool withMotion, bool wit
             return false;
     }
     physics.cursor.RestartWarmup();
-    // Low-passed over a third of the picture, so the coarsest grid holds it.
+    // Low-passed over the picture's height, so a grid of a 32nd of the field holds it: the
+    // first pass's sums are reduced along x only, the second's quotient along y too.
+    const int inertiaWidth = Divided(width, InertiaDivisor);
     return !withInertia ||
-           (Remake(inertiaSums, LevelWidth(CoarseLevel), LevelHeight(CoarseLevel)) &&
-            Remake(inertiaField, LevelWidth(CoarseLevel), LevelHeight(CoarseLevel), GL_RG16F));
+           (Remake(inertiaSums, inertiaWidth, LevelHeight(CoarseLevel)) &&
+            Remake(inertiaField, inertiaWidth, Divided(height, InertiaDivisor), GL_RG16F));
 }
 
 void FieldTargets::Release() {

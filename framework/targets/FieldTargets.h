@@ -66,8 +66,8 @@ public:
     std::array<PairedFramebuffer, 2> maskAndMotion;
     FlowTargets flow;
     PhysicsTargets physics;
-    // The displacement low-passed once per frame on the coarsest grid, which the effect reads,
-    // through the weighted sums of its first pass.
+    // The displacement low-passed once per frame on a grid a 32nd of the field, which the effect
+    // reads, through the weighted sums of its first pass.
     ffglex::OffscreenTarget inertiaSums;
     ffglex::OffscreenTarget inertiaField;
 

@@ -55,7 +55,7 @@ protected:
                                        {&fields.flow.coarseFlow, 8, GL_RG16F},
                                        {&fields.flow.bodyTensor[0], 4, GL_RGBA16F},
                                        {&fields.flow.bodyTensor[1], 4, GL_RG16F},
-                                       {&fields.inertiaField, 8, GL_RG16F}});
+                                       {&fields.inertiaField, 32, GL_RG16F}});
         return targets;
     }
 

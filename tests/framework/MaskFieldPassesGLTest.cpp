@@ -52,7 +52,7 @@ TEST_P(MaskPassGLTest, CoverageBlursAndBrightnessOfAnEvenPicture) {
 
     fx::RunMaskPass(Passes(), programs, fields, {picture.ColourTexture(), 1.0f, 1.0f}, c.maskMode,
                     c.lumaKey, nullptr);
-    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, 1.0f);
+    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, 1.0f, true);
 
     const TexelGrid expected =
         TexelGrid::Filled(8, 8, {c.coverage, c.coverage, c.coverage, c.brightness});
@@ -254,30 +254,37 @@ std::ostream& operator<<(std::ostream& out, const LitTexelCase& lit) {
 
 class BlurGLTest : public FieldPassGLTest, public ::testing::WithParamInterface<LitTexelCase> {};
 
+// Without the wide blur, b keeps what the mask pass left in it and the small blur is the same.
 TEST_P(BlurGLTest, BlursOfASingleLitTexelKeepMaskAndBrightness) {
     constexpr int Size = 48;
     const LitTexelCase& lit = GetParam();
     ASSERT_EQ(fields.Ensure(Size, Size, false, false), fx::FieldTargets::Outcome::Remade);
     // g and b hold leftovers the blurs must not read; a is a ramp that must pass untouched.
     TexelGrid mask = TexelGrid::FromFunction(Size, Size, [](double u, double) {
-        return Texel{0.0f, 0.7f, 0.7f, static_cast<float>(std::floor(u * Size) / 64.0)};
+        return Texel{0.0f, 0.75f, 0.75f, static_cast<float>(std::floor(u * Size) / 64.0)};
     });
     mask.At(lit.x, lit.y)[0] = 1.0f;
-    WriteTexelGrid(mask, fields.mask);
 
-    // A floor of 1 takes the blurred field as it is.
-    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, 1.0f);
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide" : "narrow");
+        WriteTexelGrid(mask, fields.mask);
+        // A floor of 1 takes the blurred field as it is.
+        fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, 1.0f, wide);
 
-    const TexelGrid blurred = ReadTexelGrid(fields.maskField.Newest());
-    TexelGrid expected = mask;
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
-            Texel& texel = expected.At(x, y);
-            texel[1] = static_cast<float>(SmallBlur(x, lit.x, Size) * SmallBlur(y, lit.y, Size));
-            texel[2] = static_cast<float>(LargeBlur(x, lit.x, Size) * LargeBlur(y, lit.y, Size));
+        const TexelGrid blurred = ReadTexelGrid(fields.maskField.Newest());
+        TexelGrid expected = mask;
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                Texel& texel = expected.At(x, y);
+                texel[1] =
+                    static_cast<float>(SmallBlur(x, lit.x, Size) * SmallBlur(y, lit.y, Size));
+                if (wide)
+                    texel[2] =
+                        static_cast<float>(LargeBlur(x, lit.x, Size) * LargeBlur(y, lit.y, Size));
+            }
         }
+        EXPECT_LE(LargestDifference(blurred, expected), lit.tolerance);
     }
-    EXPECT_LE(LargestDifference(blurred, expected), lit.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lit, BlurGLTest,
@@ -331,7 +338,7 @@ TEST_P(MaskStabiliserGLTest, EachChannelBlendsByItsOwnChange) {
     WriteTexelGrid(TexelGrid::Filled(8, 8, {step.coverage, 0.0f, 0.0f, step.brightness}),
                    fields.mask);
 
-    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, step.blendFloor);
+    fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, step.blendFloor, true);
 
     const float after = step.expectedCoverage;
     EXPECT_LE(
@@ -377,7 +384,7 @@ TEST_F(MaskFieldGLTest, StabiliserRunsColdForTwoFramesAndFlipsEveryFrame) {
                        fields.maskField.Newest());
         WriteTexelGrid(TexelGrid::Filled(8, 8, {0.35f, 0.35f, 0.35f, 0.35f}), fields.mask);
 
-        fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, floor);
+        fx::RunMaskBlurAndStabiliser(Passes(), programs, fields, floor, true);
 
         EXPECT_EQ(fields.maskField.cursor.Newest(), 1 - newest);
         const float e = expected[frame];

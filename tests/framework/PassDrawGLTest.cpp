@@ -65,7 +65,7 @@ protected:
             break;
         }
         case PassKind::MaskBlurAndStabiliser:
-            fx::RunMaskBlurAndStabiliser(context, programs, fields, 0.28f);
+            fx::RunMaskBlurAndStabiliser(context, programs, fields, 0.28f, true);
             break;
         case PassKind::SignalPyramid:
             fx::RunSignalPyramid(context, programs, fields);

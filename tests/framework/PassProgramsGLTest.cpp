@@ -38,8 +38,9 @@ TEST_P(PassProgramsBuildGLTest, CompilesWhatEveryFrameOfTheEffectNeeds) {
     ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(uses.motion, uses.inertia)));
 
     for (const ffglex::GpuProgram* always :
-         {&programs.mask, &programs.blur, &programs.blurStabiliser, &programs.signal,
-          &programs.flow, &programs.physics, &programs.inputStabiliser})
+         {&programs.mask, &programs.blur, &programs.blurStabiliser, &programs.narrowBlur,
+          &programs.narrowBlurStabiliser, &programs.signal, &programs.flow, &programs.flowTensor,
+          &programs.physics, &programs.inputStabiliser})
         EXPECT_NE(always->ProgramId(), 0u);
     EXPECT_EQ(programs.maskMotion.ProgramId() != 0, uses.motion);
     EXPECT_EQ(programs.inertia.ProgramId() != 0, uses.inertia);
@@ -82,8 +83,9 @@ TEST_F(PassProgramsGLTest, ReleaseForgetsEveryProgram) {
 
     for (const ffglex::GpuProgram* program :
          {&programs.mask, &programs.maskMotion, &programs.blur, &programs.blurStabiliser,
-          &programs.signal, &programs.flow, &programs.physics, &programs.inputStabiliser,
-          &programs.inertia, &programs.reveal, &programs.blit})
+          &programs.narrowBlur, &programs.narrowBlurStabiliser, &programs.signal, &programs.flow,
+          &programs.flowTensor, &programs.physics, &programs.inputStabiliser, &programs.inertia,
+          &programs.inertiaFinish, &programs.reveal, &programs.blit})
         EXPECT_EQ(program->ProgramId(), 0u);
     EXPECT_EQ(glIsProgram(mask), GL_FALSE);
     ASSERT_TRUE(programs.BuildForFrames(frameworktest::FieldPrograms(false, false)));

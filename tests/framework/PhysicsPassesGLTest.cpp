@@ -53,7 +53,7 @@ double LargestHalfFloatError(const TexelGrid& actual, const TexelGrid& expected,
 // The field's passes of one frame from the mask on: blur and stabiliser, signal, flow, physics.
 void RunBodyFrame(const fx::PassContext& context, fx::PassPrograms& programs,
                   fx::FieldTargets& fields, float blendFloor, float step, float inertia) {
-    fx::RunMaskBlurAndStabiliser(context, programs, fields, blendFloor);
+    fx::RunMaskBlurAndStabiliser(context, programs, fields, blendFloor, true);
     fx::RunSignalPyramid(context, programs, fields);
     fx::RunFlow(context, programs, fields, step);
     fx::RunPhysics(context, programs, fields, step, inertia);
@@ -514,14 +514,14 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TranslatedBodyGLTest,
 
 class InertiaPrefilterGLTest : public FieldPassGLTest {
 protected:
-    // A 320 x 180 picture: a field of 320 x 180 texels has a body grid of 80 x 45 and a coarsest
-    // grid, where the low-pass goes, of 40 x 23.
+    // A 320 x 180 picture: a field of 320 x 180 texels has a body grid of 80 x 45, and the
+    // low-pass goes to a grid of 10 x 6.
     static constexpr int FieldWidth = 320;
     static constexpr int FieldHeight = 180;
     static constexpr int BodyWidth = 80;
     static constexpr int BodyHeight = 45;
-    static constexpr int CoarseWidth = 40;
-    static constexpr int CoarseHeight = 23;
+    static constexpr int LowPassWidth = 10;
+    static constexpr int LowPassHeight = 6;
     void SetUp() override {
         FieldPassGLTest::SetUp();
         if (HasFatalFailure())
@@ -555,7 +555,7 @@ protected:
 
 TEST_F(InertiaPrefilterGLTest, EvenDisplacementPassesUnchanged) {
     const TexelGrid lowPassed = LowPass(Everywhere, Everywhere, {0.5f, 0.5f, 0.03f, -0.02f});
-    EXPECT_LE(LargestDifference(lowPassed, TexelGrid::Filled(CoarseWidth, CoarseHeight,
+    EXPECT_LE(LargestDifference(lowPassed, TexelGrid::Filled(LowPassWidth, LowPassHeight,
                                                              {0.03f, -0.02f, 0.0f, 1.0f})),
               5e-5);
 }
@@ -564,8 +564,8 @@ TEST_F(InertiaPrefilterGLTest, EvenDisplacementPassesUnchanged) {
 // low-pass would fade it into the still background.
 TEST_F(InertiaPrefilterGLTest, BodyMovesAsOnePieceUpToItsEdge) {
     const TexelGrid lowPassed = LowPass(LeftHalf, LeftHalf, {0.5f, 0.5f, 0.03f, -0.02f});
-    for (int y = 0; y < CoarseHeight; ++y) {
-        for (int x = 0; x < CoarseWidth / 2; ++x) {
+    for (int y = 0; y < LowPassHeight; ++y) {
+        for (int x = 0; x < LowPassWidth / 2; ++x) {
             SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
             // The background weighs 0.001 a tap against the body's 1; taps on the edge read the
             // displacement blended with the background's.
@@ -582,14 +582,14 @@ TEST_F(InertiaPrefilterGLTest, StepBetweenTwoHalvesIsSpreadOverThePicture) {
     constexpr float Step = 0.03f;
     const TexelGrid lowPassed = LowPass(Everywhere, LeftHalf, {0.5f, 0.5f, Step, 0.0f});
     double steepest = 0.0;
-    for (int y = 0; y < CoarseHeight; ++y)
-        for (int x = 0; x + 1 < CoarseWidth; ++x)
+    for (int y = 0; y < LowPassHeight; ++y)
+        for (int x = 0; x + 1 < LowPassWidth; ++x)
             steepest = std::max(steepest, std::fabs(static_cast<double>(lowPassed.At(x + 1, y)[0]) -
                                                     lowPassed.At(x, y)[0]) *
-                                              CoarseWidth);
+                                              LowPassWidth);
     EXPECT_LT(steepest, Step);
-    EXPECT_GT(lowPassed.At(0, CoarseHeight / 2)[0], 0.5f * Step);
-    EXPECT_LT(lowPassed.At(CoarseWidth - 1, CoarseHeight / 2)[0], 0.5f * Step);
+    EXPECT_GT(lowPassed.At(0, LowPassHeight / 2)[0], 0.5f * Step);
+    EXPECT_LT(lowPassed.At(LowPassWidth - 1, LowPassHeight / 2)[0], 0.5f * Step);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #version 410 core
 // The spring displacement low-passed once per frame for the effect, which reads it with one tap:
-// a Gaussian as wide as the picture is high, in two passes on the coarsest grid, weighted by the
+// a Gaussian as wide as the picture is high, in two passes on a small grid, weighted by the
 // body's coverage so that the body moves as one piece up to its edge. Across the picture it then
 // changes so gently that the lines riding it keep their period even where the picture moves in
 // different ways: a change of a tenth of a line period per line period would already thin lines
