@@ -24,6 +24,12 @@ uniform float dt;
 
 float now(vec2 q) { return texture(signalNow, q).r; }
 float before(vec2 q) { return texture(signalBefore, q).r; }
+// This frame's signal a whole number of texels from this texel, as texture() reads it at that
+// texel's centre (the edge repeats): the window's gradients share these reads.
+float nowAt(ivec2 offset) {
+    ivec2 at = clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), textureSize(signalNow, 0) - 1);
+    return texelFetch(signalNow, at, 0).r;
+}
 
 #ifndef FX_BODY_TENSOR
 // How far the previous signal moved by v is from this frame's, over the 3x3 texels around.
@@ -48,13 +54,12 @@ void main() {
 #endif
 
     float sxx = 0.0, sxy = 0.0, syy = 0.0, sxt = 0.0, syt = 0.0;
-    vec2 ex = vec2(texel.x, 0.0);
-    vec2 ey = vec2(0.0, texel.y);
     for (int j = -2; j <= 2; ++j) {
         for (int i = -2; i <= 2; ++i) {
             vec2 q = uv + vec2(float(i), float(j)) * texel;
-            vec2 g = 0.5 * vec2(now(q + ex) - now(q - ex), now(q + ey) - now(q - ey));
-            float t = now(q) - before(q - guess * dt);
+            vec2 g = 0.5 * vec2(nowAt(ivec2(i + 1, j)) - nowAt(ivec2(i - 1, j)),
+                                nowAt(ivec2(i, j + 1)) - nowAt(ivec2(i, j - 1)));
+            float t = nowAt(ivec2(i, j)) - before(q - guess * dt);
             float w = exp(-float(i * i + j * j) * 0.25);
             sxx += g.x * g.x * w;
             sxy += g.x * g.y * w;

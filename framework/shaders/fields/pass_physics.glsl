@@ -23,6 +23,8 @@ uniform float warm;
 uniform float inertia;
 
 const float TAU = 6.28318530718;
+// The golden angle, between neighbouring taps of the discs below.
+const mat2 goldenTurn = mat2(cos(2.39996), sin(2.39996), -sin(2.39996), cos(2.39996));
 // 1.6 Hz with a damping ratio of 0.35: a visible overshoot.
 const float springStiffness = 101.0;
 const float springDamping = 2.0 * 0.35 * sqrt(springStiffness);
@@ -45,10 +47,13 @@ const float springReach = 2.25;
 vec3 bodyFlow() {
     vec3 structure = vec3(0.0);
     vec2 right = vec2(0.0);
+    // Tap k lies at k golden angles: turning one direction on by a constant rotation spares a
+    // sine and a cosine a tap.
+    vec2 direction = vec2(1.0, 0.0);
     for (int k = 0; k < flowTaps; ++k) {
-        float angle = 2.39996 * float(k);
         float radius = flowReach * sqrt((float(k) + 0.5) / float(flowTaps));
-        vec2 q = uv + vec2(cos(angle), sin(angle)) * texel * radius;
+        vec2 q = uv + direction * texel * radius;
+        direction = goldenTurn * direction;
         float w = 0.1 + texture(fieldTex, q).g;
         structure += w * texture(tensorTex, q).rgb;
         right += w * texture(tensorRightTex, q).rg;
@@ -85,10 +90,11 @@ vec4 neighbourSprings(vec2 at) {
 vec2 bodyVelocityAround(vec2 at) {
     vec2 sum = vec2(0.0);
     float weights = 0.0;
+    vec2 direction = vec2(1.0, 0.0);
     for (int k = 0; k < 16; ++k) {
-        float angle = 2.39996 * float(k);
         float radius = bodyRadius * sqrt((float(k) + 0.5) / 16.0);
-        vec2 q = at + vec2(cos(angle), sin(angle)) * texel * radius;
+        vec2 q = at + direction * texel * radius;
+        direction = goldenTurn * direction;
         float m = 0.02 + texture(fieldBeforeTex, q).g;
         sum += m * texture(physTex, q).rg;
         weights += m;
