@@ -34,11 +34,12 @@ void RunSignalPyramid(const PassContext& context, PassPrograms& programs, FieldT
 void RunFlow(const PassContext& context, PassPrograms& programs, FieldTargets& fields, float step) {
     FlowTargets& flow = fields.flow;
     const auto solve = [&](int level, const PassTarget& target, ffglex::GpuProgram& program,
-                           GLuint guess) {
+                           GLuint guess, GLuint weightField) {
         DrawPass(context, target, program,
                  {{{"signalNow", 0}, flow.signal[level].Newest().ColourTexture()},
                   {{"signalBefore", 1}, flow.signal[level].Next().ColourTexture()},
-                  {{"guessTex", 2}, guess}},
+                  {{"guessTex", 2}, guess},
+                  {{"fieldTex", 3}, weightField}},
                  [&](ffglex::GpuProgram& drawn) {
                      drawn.SetUniform2f("texel",
                                         1.0f / static_cast<float>(fields.LevelWidth(level)),
@@ -47,11 +48,12 @@ void RunFlow(const PassContext& context, PassPrograms& programs, FieldTargets& f
                  });
     };
     solve(FieldTargets::CoarseLevel, flow.coarseFlow, programs.flow,
-          fields.physics.NewestField().ColourTexture());
+          fields.physics.NewestField().ColourTexture(), 0u);
     solve(FieldTargets::BodyLevel,
           PassTarget(flow.bodyTensorBoth.Framebuffer(), fields.LevelWidth(FieldTargets::BodyLevel),
                      fields.LevelHeight(FieldTargets::BodyLevel)),
-          programs.flowTensor, flow.coarseFlow.ColourTexture());
+          programs.flowTensor, flow.coarseFlow.ColourTexture(),
+          fields.maskField.Newest().ColourTexture());
 }
 
 } // namespace fx

@@ -14,7 +14,7 @@ namespace fx {
 void RunSignalPyramid(const PassContext& context, PassPrograms& programs, FieldTargets& fields);
 
 // The coarsest flow, from the previous body velocity, then the body grid's sums from it. Run
-// after RunSignalPyramid; step is the frame's time step in seconds.
+// after RunSignalPyramid, with the newest mask field; step is the frame's time step in seconds.
 void RunFlow(const PassContext& context, PassPrograms& programs, FieldTargets& fields, float step);
 
 } // namespace fx

@@ -8,8 +8,9 @@
 // picture clearly better (so that a stop is seen at once); the pass solves the window and writes
 // (flow in uv/s, 0, 0). On the body grid, FX_BODY_TENSOR, the guess is the coarser flow and the
 // pass writes the window's sums instead, for the physics to solve over the whole body:
-// output 0 (Sxx, Sxy, Syy, 0) and output 1 (S g - b, 0, 0), where S is the structure tensor, g the
-// guess in texels a frame and b the sums of gradient times change.
+// output 0 w (Sxx, Sxy, Syy, 0) and output 1 w (S g - b, 0, 0), where S is the structure tensor,
+// g the guess in texels a frame, b the sums of gradient times change and w the weight the
+// physics gives this texel, 0.1 plus the body's coverage here.
 in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 #ifdef FX_BODY_TENSOR
@@ -19,6 +20,9 @@ layout(location = 1) out vec4 tensorRight;
 uniform sampler2D signalNow;
 uniform sampler2D signalBefore;
 uniform sampler2D guessTex;
+#ifdef FX_BODY_TENSOR
+uniform sampler2D fieldTex;
+#endif
 uniform vec2 texel;
 uniform float dt;
 
@@ -71,9 +75,10 @@ void main() {
     // The guess in texels a frame, the unit of the sums.
     vec2 guessTexels = guess * dt / texel;
 #ifdef FX_BODY_TENSOR
-    fragColor = vec4(sxx, sxy, syy, 0.0);
-    tensorRight = vec4(sxx * guessTexels.x + sxy * guessTexels.y - sxt,
-                       sxy * guessTexels.x + syy * guessTexels.y - syt, 0.0, 0.0);
+    float weight = 0.1 + texture(fieldTex, uv).g;
+    fragColor = weight * vec4(sxx, sxy, syy, 0.0);
+    tensorRight = weight * vec4(sxx * guessTexels.x + sxy * guessTexels.y - sxt,
+                                sxy * guessTexels.x + syy * guessTexels.y - syt, 0.0, 0.0);
 #else
     float structure = sxx + syy;
     float lambda = 0.02 * structure + 1e-7;

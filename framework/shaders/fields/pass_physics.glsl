@@ -12,7 +12,8 @@ layout(location = 1) out vec4 springState;
 // This frame's and the previous frame's mask field, read for the body's coverage.
 uniform sampler2D fieldTex;
 uniform sampler2D fieldBeforeTex;
-// This frame's Lucas-Kanade sums on the body grid: (Sxx, Sxy, Syy) and (S g - b), in texels.
+// This frame's Lucas-Kanade sums on the body grid: (Sxx, Sxy, Syy) and (S g - b), in texels,
+// each weighted towards the body (0.1 plus its coverage).
 uniform sampler2D tensorTex;
 uniform sampler2D tensorRightTex;
 uniform sampler2D physTex;
@@ -54,9 +55,8 @@ vec3 bodyFlow() {
         float radius = flowReach * sqrt((float(k) + 0.5) / float(flowTaps));
         vec2 q = uv + direction * texel * radius;
         direction = goldenTurn * direction;
-        float w = 0.1 + texture(fieldTex, q).g;
-        structure += w * texture(tensorTex, q).rgb;
-        right += w * texture(tensorRightTex, q).rg;
+        structure += texture(tensorTex, q).rgb;
+        right += texture(tensorRightTex, q).rg;
     }
     float trace = structure.x + structure.z;
     float lambda = 0.02 * trace + 1e-7;
