@@ -66,17 +66,9 @@ protected:
 
     // Frame `number` of the moving edge, 60 a second; the counter counts the plugin's calls only.
     Image Frame(void* instance, int number, headless::GLCallCounter* counter = nullptr) {
-        input.Replace(MovingEdge(Width, Height, number));
-        framebuffer.Bind();
-        double time = number / 60.0;
-        library->Call(FF_SET_TIME, &time, instance);
-        FFGLTextureStruct texture = input.Description();
-        FFGLTextureStruct* inputs[] = {&texture};
-        if (counter != nullptr)
-            counter->Start();
-        EXPECT_EQ(library->ProcessOpenGL(instance, {1, inputs, framebuffer.Name()}), FF_SUCCESS);
-        if (counter != nullptr)
-            counter->Stop();
+        EXPECT_EQ(testsupport::ProcessMovingEdgeFrame(*library, instance, input, framebuffer,
+                                                      number, counter),
+                  FF_SUCCESS);
         return framebuffer.ReadPixels();
     }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "FrameworkTestPlugins.h"
+#include "GLCallCounter.h"
+#include "HostFramebuffer.h"
 #include "Image.h"
+#include "InputTexture.h"
 #include "PluginLibrary.h"
 #include "PluginPaths.h"
 
@@ -28,6 +31,26 @@ inline headless::Image MovingEdge(uint32_t width, uint32_t height, int frame) {
                 x, y, lit ? headless::Rgba8{230, 200, 160, 255} : headless::Rgba8{20, 30, 40, 128});
         }
     return picture;
+}
+
+// Frame `number` of the moving edge, 60 a second, as a host makes it: the new picture uploaded,
+// the framebuffer bound, then the plugin, which alone the counter (where there is one) counts.
+inline FFResult ProcessMovingEdgeFrame(headless::PluginLibrary& library, void* instance,
+                                       headless::InputTexture& input,
+                                       headless::HostFramebuffer& framebuffer, int number,
+                                       headless::GLCallCounter* counter) {
+    input.Replace(MovingEdge(framebuffer.Width(), framebuffer.Height(), number));
+    framebuffer.Bind();
+    double time = number / 60.0;
+    library.Call(FF_SET_TIME, &time, instance);
+    FFGLTextureStruct texture = input.Description();
+    FFGLTextureStruct* inputs[] = {&texture};
+    if (counter != nullptr)
+        counter->Start();
+    const FFResult result = library.ProcessOpenGL(instance, {1, inputs, framebuffer.Name()});
+    if (counter != nullptr)
+        counter->Stop();
+    return result;
 }
 
 inline uint32_t ParameterIndex(const headless::PluginLibrary& library, const std::string& name) {

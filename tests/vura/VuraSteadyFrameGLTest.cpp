@@ -104,22 +104,10 @@ protected:
         GLTest::TearDown();
     }
 
-    // One frame as a host makes it: a new picture uploaded, its framebuffer bound, then the
-    // plugin, which alone is counted.
     void Frame(int number, headless::GLCallCounter* counter) {
-        input.Replace(MovingEdge(Width, Height, number));
-        framebuffer.Bind();
-        double time = number / 60.0;
-        library->Call(FF_SET_TIME, &time, instance);
-        FFGLTextureStruct texture = input.Description();
-        FFGLTextureStruct* inputs[] = {&texture};
-        const ProcessOpenGLStruct request{1, inputs, framebuffer.Name()};
-        if (counter != nullptr)
-            counter->Start();
-        const FFResult result = library->ProcessOpenGL(instance, request);
-        if (counter != nullptr)
-            counter->Stop();
-        EXPECT_EQ(result, FF_SUCCESS);
+        EXPECT_EQ(testsupport::ProcessMovingEdgeFrame(*library, instance, input, framebuffer,
+                                                      number, counter),
+                  FF_SUCCESS);
     }
 
     static constexpr uint32_t Width = 64;
