@@ -25,8 +25,6 @@ struct PassContext {
 struct PassInput {
     SamplerUnit sampler;
     GLuint texture;
-    // A sampler object that replaces the texture's own filtering on this unit; 0 for none.
-    GLuint samplerObject = 0;
 };
 
 // Where a pass draws: a framebuffer and the size of what it draws into.
@@ -51,7 +49,7 @@ void DrawPass(const PassContext& context, const PassTarget& target, ffglex::GpuP
     ffglex::ScopedProgramUse programUse(program.ProgramId());
     ScopedSamplers samplers(program);
     for (const PassInput& input : inputs)
-        samplers.Bind(input.sampler, input.texture, input.samplerObject);
+        samplers.Bind(input.sampler, input.texture);
     setUniforms(program);
     context.quad.Draw();
 }

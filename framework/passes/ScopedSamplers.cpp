@@ -6,19 +6,14 @@ ScopedSamplers::~ScopedSamplers() {
     for (size_t i = 0; i < boundCount; ++i) {
         glActiveTexture(GL_TEXTURE0 + boundUnits[i]);
         glBindTexture(GL_TEXTURE_2D, 0);
-        if (withSamplerObject[i])
-            glBindSampler(boundUnits[i], 0);
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
-void ScopedSamplers::Bind(const SamplerUnit& sampler, GLuint texture, GLuint samplerObject) {
+void ScopedSamplers::Bind(const SamplerUnit& sampler, GLuint texture) {
     if (boundCount == boundUnits.size())
         return;
-    withSamplerObject[boundCount] = samplerObject != 0;
     boundUnits[boundCount++] = sampler.unit;
-    if (samplerObject != 0)
-        glBindSampler(sampler.unit, samplerObject);
     glActiveTexture(GL_TEXTURE0 + sampler.unit);
     glBindTexture(GL_TEXTURE_2D, texture);
     program.SetUniform1i(sampler.sampler, static_cast<int>(sampler.unit));

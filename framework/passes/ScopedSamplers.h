@@ -1,6 +1,6 @@
-// Textures bound for one draw: each on its unit, with the program's sampler pointed at that unit,
-// and a sampler object on the unit where one is given. Every unit bound is unbound again when the
-// scope ends, sampler objects included, and unit 0 is left active, as the host had it.
+// Textures bound for one draw: each on its unit, with the program's sampler pointed at that unit.
+// Every unit bound is unbound again when the scope ends, and unit 0 is left active, as the host had
+// it.
 #pragma once
 
 #include "GpuProgram.h"
@@ -22,13 +22,12 @@ public:
     ScopedSamplers(const ScopedSamplers&) = delete;
     ScopedSamplers& operator=(const ScopedSamplers&) = delete;
 
-    void Bind(const SamplerUnit& sampler, GLuint texture, GLuint samplerObject = 0);
+    void Bind(const SamplerUnit& sampler, GLuint texture);
 
 private:
     ffglex::GpuProgram& program;
     // A unit is bound at most once per draw; there are 16 of them.
     std::array<GLuint, 16> boundUnits{};
-    std::array<bool, 16> withSamplerObject{};
     size_t boundCount = 0;
 };
 

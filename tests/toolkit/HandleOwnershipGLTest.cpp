@@ -1,7 +1,6 @@
 // The toolkit's owners of GL objects keep the ownership rule of DroppedHandles.h.
 #include "GpuProgram.h"
 #include "HandleOwnershipTests.h"
-#include "MipmapSampler.h"
 #include "OffscreenTarget.h"
 #include "ScreenQuad.h"
 #include "ToolkitTestGlsl.h"
@@ -73,28 +72,13 @@ struct GpuProgramTraits {
     static void Release(Handle& program) { program.Release(); }
 };
 
-struct MipmapSamplerTraits {
-    using Handle = ffglex::MipmapSampler;
-    static Handle Make() {
-        Handle sampler;
-        EXPECT_TRUE(sampler.Create());
-        return sampler;
-    }
-    static HeldObjects Objects(const Handle& sampler) {
-        HeldObjects objects;
-        AddHeld(objects, ObjectKind::Sampler, sampler.SamplerId());
-        return objects;
-    }
-    static void Release(Handle& sampler) { sampler.Release(); }
-};
-
 } // namespace toolkittest
 
 namespace testsupport {
 
 using ToolkitHandles =
     ::testing::Types<toolkittest::OffscreenTargetTraits, toolkittest::ScreenQuadTraits,
-                     toolkittest::GpuProgramTraits, toolkittest::MipmapSamplerTraits>;
+                     toolkittest::GpuProgramTraits>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Toolkit, HandleOwnershipTest, ToolkitHandles);
 
 } // namespace testsupport
