@@ -246,4 +246,8 @@ void GpuProgram::SetUniform1i(std::string_view name, int i) {
         glUniform1i(location, i);
 }
 
+void GpuProgram::SetTexelSize(std::string_view name, int width, int height) {
+    SetUniform2f(name, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+}
+
 } // namespace ffglex

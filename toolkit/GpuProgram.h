@@ -53,6 +53,8 @@ public:
     void SetUniform3f(std::string_view name, float x, float y, float z);
     void SetUniform4f(std::string_view name, float x, float y, float z, float w);
     void SetUniform1i(std::string_view name, int i);
+    // A vec2 uniform to the size in uv of one texel of a width x height texture.
+    void SetTexelSize(std::string_view name, int width, int height);
 
 private:
     // Freeing a share needs the host's context, so a share destroyed while held is only reported.

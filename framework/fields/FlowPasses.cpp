@@ -41,9 +41,8 @@ void RunFlow(const PassContext& context, PassPrograms& programs, FieldTargets& f
                   {{"guessTex", 2}, guess},
                   {{"fieldTex", 3}, weightField}},
                  [&](ffglex::GpuProgram& drawn) {
-                     drawn.SetUniform2f("texel",
-                                        1.0f / static_cast<float>(fields.LevelWidth(level)),
-                                        1.0f / static_cast<float>(fields.LevelHeight(level)));
+                     drawn.SetTexelSize("texel", fields.LevelWidth(level),
+                                        fields.LevelHeight(level));
                      drawn.SetUniform1f("dt", step);
                  });
     };

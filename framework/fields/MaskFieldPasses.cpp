@@ -4,15 +4,6 @@
 
 namespace fx {
 
-namespace {
-
-void SetFieldTexel(ffglex::GpuProgram& program, const FieldTargets& fields) {
-    program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fields.Width()),
-                         1.0f / static_cast<float>(fields.Height()));
-}
-
-} // namespace
-
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
                  const FieldPicture& picture, float maskMode, float lumaKey,
                  const MotionStep* motion) {
@@ -33,7 +24,7 @@ void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTarget
               {{"prevMotion", 1}, motion != nullptr ? motionPair.Newest().ColourTexture() : 0u}},
              [&](ffglex::GpuProgram& drawn) {
                  drawn.SetUniform2f("maxUV", picture.maxU, picture.maxV);
-                 SetFieldTexel(drawn, fields);
+                 drawn.SetTexelSize("fieldTexel", fields.Width(), fields.Height());
                  drawn.SetUniform1f("maskMode", maskMode);
                  drawn.SetUniform1f("lumaKey", lumaKey);
                  if (motion != nullptr) {

@@ -12,8 +12,7 @@ void RunMotionReveal(const PassContext& context, PassPrograms& programs,
               {{"prevTex", 1}, stabilised.Next().ColourTexture()},
               {{"histTex", 2}, reveal.Newest().ColourTexture()}},
              [&](ffglex::GpuProgram& program) {
-                 program.SetUniform2f("texel", 1.0f / static_cast<float>(into.Width()),
-                                      1.0f / static_cast<float>(into.Height()));
+                 program.SetTexelSize("texel", into.Width(), into.Height());
                  program.SetUniform1f("thr", threshold);
                  program.SetUniform1f("decay", retention);
                  program.SetUniform1f("warm", cold ? 0.0f : 1.0f);

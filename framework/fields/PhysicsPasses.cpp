@@ -19,9 +19,8 @@ void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets
               {{"physTex", 4}, physics.NewestField().ColourTexture()},
               {{"physVTex", 5}, physics.NewestVelocity().ColourTexture()}},
              [&](ffglex::GpuProgram& program) {
-                 program.SetUniform2f("texel",
-                                      1.0f / static_cast<float>(fields.LevelWidth(bodyLevel)),
-                                      1.0f / static_cast<float>(fields.LevelHeight(bodyLevel)));
+                 program.SetTexelSize("texel", fields.LevelWidth(bodyLevel),
+                                      fields.LevelHeight(bodyLevel));
                  program.SetUniform1f("dt", step);
                  program.SetUniform1f("warm", physics.cursor.Warm());
                  program.SetUniform1f("inertia", inertia);
@@ -31,21 +30,15 @@ void RunPhysics(const PassContext& context, PassPrograms& programs, FieldTargets
 }
 
 void RunInertiaPrefilter(const PassContext& context, PassPrograms& programs, FieldTargets& fields) {
-    // Sigma is the picture's height: 1 in uv along y, height / width along x, over the taps a
-    // sigma holds.
-    constexpr float TapsPerSigma = 25.0f;
+    // Sigma is the picture's height: 1 in uv along y, height / width along x.
     const float aspect = static_cast<float>(fields.Height()) / static_cast<float>(fields.Width());
     DrawPass(context, fields.inertiaSums, programs.inertia,
              {{{"physTex", 0}, fields.physics.NewestField().ColourTexture()},
               {{"fieldTex", 1}, fields.maskField.Newest().ColourTexture()}},
-             [&](ffglex::GpuProgram& program) {
-                 program.SetUniform2f("step", aspect / TapsPerSigma, 0.0f);
-             });
+             [&](ffglex::GpuProgram& program) { program.SetUniform2f("sigma", aspect, 0.0f); });
     DrawPass(context, fields.inertiaField, programs.inertiaFinish,
              {{{"sumsTex", 0}, fields.inertiaSums.ColourTexture()}},
-             [&](ffglex::GpuProgram& program) {
-                 program.SetUniform2f("step", 0.0f, 1.0f / TapsPerSigma);
-             });
+             [&](ffglex::GpuProgram& program) { program.SetUniform2f("sigma", 0.0f, 1.0f); });
 }
 
 } // namespace fx

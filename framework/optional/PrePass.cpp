@@ -37,8 +37,7 @@ void PrePass::BindResult(ScopedSamplers& samplers, ffglex::GpuProgram& reader) c
 void PrePass::SetResultTexel(ffglex::GpuProgram& reader) const {
     if (size.width == 0)
         return;
-    reader.SetUniform2f("preTexel", 1.0f / static_cast<float>(size.width),
-                        1.0f / static_cast<float>(size.height));
+    reader.SetTexelSize("preTexel", size.width, size.height);
 }
 
 void PrePass::Release() {

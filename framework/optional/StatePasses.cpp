@@ -64,8 +64,7 @@ void StatePasses::BindResult(ScopedSamplers& samplers, ffglex::GpuProgram& reade
 }
 
 void StatePasses::SetStateUniforms(ffglex::GpuProgram& program) const {
-    program.SetUniform2f("stateTexel", 1.0f / static_cast<float>(size.width),
-                         1.0f / static_cast<float>(size.height));
+    program.SetTexelSize("stateTexel", size.width, size.height);
     program.SetUniform1f("stateDt", dt);
 }
 

@@ -41,7 +41,8 @@ PassPrograms::PassPrograms()
 bool PassPrograms::BuildForFrames(const FrameProgramChoice& choice) {
     return BuildPass(mask, shaders::pass_mask) &&
            (!choice.motion || BuildPass(maskMotion, MaskPassText(true))) &&
-           BuildPass(blur, shaders::pass_blur) && BuildPass(blurStabiliser, BlurText(true, true)) &&
+           BuildPass(blur, BlurText(true, false)) &&
+           BuildPass(blurStabiliser, BlurText(true, true)) &&
            BuildPass(narrowBlur, BlurText(false, false)) &&
            BuildPass(narrowBlurStabiliser, BlurText(false, true)) &&
            (choice.stateFragment.empty() ||

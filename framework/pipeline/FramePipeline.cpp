@@ -340,8 +340,7 @@ void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTa
     ScopedSamplers samplers(program);
     samplers.Bind(unit::Input, frame.picture.texture);
     program.SetUniform2f("maxUV", frame.picture.maxU, frame.picture.maxV);
-    program.SetUniform2f("fieldTexel", 1.0f / static_cast<float>(fieldTargets.Width()),
-                         1.0f / static_cast<float>(fieldTargets.Height()));
+    program.SetTexelSize("fieldTexel", fieldTargets.Width(), fieldTargets.Height());
     if (target != nullptr)
         program.SetUniform2f("resolution", static_cast<float>(target->Width()),
                              static_cast<float>(target->Height()));

@@ -15,15 +15,15 @@ uniform sampler2D sumsTex;
 uniform sampler2D physTex;
 uniform sampler2D fieldTex;
 #endif
-// The distance between taps along the pass's direction, in uv: the picture's height, which is
-// sigma, over TapsPerSigma.
-uniform vec2 step;
+// The Gaussian's sigma along the pass's direction, in uv: the picture's height.
+uniform vec2 sigma;
 
 const float TapsPerSigma = 25.0;
 // Out to two sigma on each side.
 const int Reach = 50;
 
 void main() {
+    vec2 step = sigma / TapsPerSigma;
     vec3 sum = vec3(0.0);
     for (int i = -Reach; i <= Reach; ++i) {
         vec2 q = uv + step * float(i);
