@@ -27,6 +27,7 @@ public:
     void SetHostValue(float x) override;
 
     const std::vector<OptionElement>& Elements() const { return elements; }
+    size_t SelectedIndex() const { return selected; }
     const std::string& SelectedLabel() const;
     float SelectedValue() const;
     bool IsSelected(std::string_view label) const { return SelectedLabel() == label; }

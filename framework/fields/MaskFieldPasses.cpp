@@ -5,13 +5,12 @@
 namespace fx {
 
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                 const FieldPicture& picture, float maskMode, float lumaKey,
+                 const FieldPicture& picture, MaskMode maskMode, float lumaKey,
                  const MotionStep* motion) {
     TargetPair& motionPair = fields.motionField;
     ProgramVariants<MaskMode>& variants =
         motion != nullptr ? programs.maskMotionVariants : programs.maskVariants;
-    ffglex::GpuProgram* variant =
-        variants.ForFrame(MaskModeFor(maskMode), std::chrono::steady_clock::now());
+    ffglex::GpuProgram* variant = variants.ForFrame(maskMode, std::chrono::steady_clock::now());
     ffglex::GpuProgram& program = variant != nullptr  ? *variant
                                   : motion != nullptr ? programs.maskMotion
                                                       : programs.mask;
@@ -25,7 +24,7 @@ void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTarget
              [&](ffglex::GpuProgram& drawn) {
                  drawn.SetUniform2f("maxUV", picture.maxU, picture.maxV);
                  drawn.SetTexelSize("fieldTexel", fields.Width(), fields.Height());
-                 drawn.SetUniform1f("maskMode", maskMode);
+                 drawn.SetUniform1f("maskMode", static_cast<float>(maskMode));
                  drawn.SetUniform1f("lumaKey", lumaKey);
                  if (motion != nullptr) {
                      drawn.SetUniform1f("sens", motion->sensitivity);

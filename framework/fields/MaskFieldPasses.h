@@ -18,10 +18,10 @@ struct MotionStep {
 };
 
 // Into fields.mask: (coverage, 0, 0, premultiplied luma), drawn by the mode's variant once it is
-// ready. maskMode is a MaskMode. With motion, the same draw writes the motion field's next target,
+// ready. With motion, the same draw writes the motion field's next target,
 // which becomes the newest: (trail, motion, brightness, 1).
 void RunMaskPass(const PassContext& context, PassPrograms& programs, FieldTargets& fields,
-                 const FieldPicture& picture, float maskMode, float lumaKey,
+                 const FieldPicture& picture, MaskMode maskMode, float lumaKey,
                  const MotionStep* motion);
 
 // fields.mask blurred through maskScratch into the mask field's next target, which becomes the

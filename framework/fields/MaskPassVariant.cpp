@@ -3,18 +3,7 @@
 #include "FrameworkShaders.h"
 #include "passes/PinnedUniform.h"
 
-#include <cmath>
-
 namespace fx {
-
-MaskMode MaskModeFor(float maskMode) {
-    const float rounded = std::floor(maskMode + 0.5f);
-    if (rounded == static_cast<float>(MaskFromLumaKey))
-        return MaskFromLumaKey;
-    if (rounded == static_cast<float>(MaskWholeFrame))
-        return MaskWholeFrame;
-    return MaskFromAlpha;
-}
 
 std::string Describe(MaskMode mode) {
     switch (mode) {

@@ -9,9 +9,6 @@ namespace fx {
 // The mode is the key of the pass's variants.
 enum MaskMode : int { MaskFromAlpha = 0, MaskFromLumaKey = 1, MaskWholeFrame = 2 };
 
-// The mode the pass's maskMode uniform selects: the shader reads it rounded, and any value but
-// the luma key and the whole frame as the alpha.
-MaskMode MaskModeFor(float maskMode);
 // For the log: "mask from luma key".
 std::string Describe(MaskMode mode);
 // The mask pass, with the motion field's part when asked.

@@ -1,6 +1,6 @@
-// The framework's option parameters as the frame pipeline uses them. The host sends an option as
-// a float; each reading below turns it into its choice with the thresholds the pipeline has
-// always used, out-of-range values included.
+// The framework's option parameters as the frame pipeline uses them. Each enum lists its choices
+// in the order of the option's labels, so the selected element's index is the choice: the label
+// the host shows is always what the frame does.
 #pragma once
 
 #include "FrameworkParams.h"
@@ -10,10 +10,13 @@ namespace fx {
 // Scope: "Full Frame" counts the whole picture as the person.
 enum class Scope { FullFrame, Person };
 
+// Mask_Source: the person is the input's alpha or a luma key.
+enum class MaskSource { Alpha, LumaKey };
+
 // Motion_Mode: "Motion" shows the effect only where the picture moves.
 enum class MotionMode { NoMotion, Motion };
 
-// Render_Scale, in label order.
+// Render_Scale.
 enum class RenderScaleChoice { Auto, Full, ThreeQuarters, Half };
 
 // Material: no debris ("None"), the effect's own row ("Auto"), or one row of the table; the
@@ -28,14 +31,7 @@ struct MaterialChoice {
     }
 };
 
-// 0.5 and above is "Person".
-Scope ReadScope(float value);
-// Above 0.5 is "Motion".
-MotionMode ReadMotionMode(float value);
-// Exactly 1, 2 or 3 is Full, 75% or 50%; any other value is Auto.
-RenderScaleChoice ReadRenderScaleChoice(float value);
-// The nearest whole number: 0 or less (and a value that is not a number) is None, above 11 is
-// the last material.
-MaterialChoice ReadMaterialChoice(float value);
+// The choice of Material's element index; an index past the labels is the last material.
+MaterialChoice MaterialChoiceAt(int index);
 
 } // namespace fx

@@ -25,6 +25,8 @@ constexpr std::string_view Scope = "Scope";
 constexpr std::string_view MaskSource = "Mask_Source";
 constexpr std::string_view LumaKey = "Luma_Key";
 constexpr std::string_view RenderScale = "Render_Scale";
+// An effect's own parameter that the library's volume relighting reads.
+constexpr std::string_view Volume3D = "Volume_3D";
 } // namespace param
 
 // Defaults of Scope and Mask_Source that an effect asks for; any other value counts as

@@ -43,7 +43,6 @@ FramePipeline::FramePipeline(FXBase& effect, const EffectConfig& config,
                      }),
       perfMonitor(pluginName) {
     settingsReader.Resolve(effect);
-    featureReader.Resolve(effect, config.shaderSwitches);
     // The effect owns its parameters for its whole life.
     delayParam = effect.FindParam("Delay").get();
 }
@@ -102,13 +101,7 @@ FFResult FramePipeline::Render(const ProcessOpenGLStruct& request) {
 
     // The host's effect.viewport and framebuffers, read once: no pass asks GL for state again.
     Frame frame{PassContext{effect.Quad(), ffglex::FramebufferBindings::Current()},
-                settingsReader.Read(),
-                {},
-                1.0f,
-                {},
-                1.0f,
-                {},
-                {}};
+                settingsReader.Read()};
     glGetIntegerv(GL_VIEWPORT, frame.hostViewport.data());
     perfMonitor.FrameBegin();
     const int hostWidth = frame.hostViewport[2];
@@ -121,7 +114,7 @@ FFResult FramePipeline::Render(const ProcessOpenGLStruct& request) {
 
     // The effect's program and the debris are chosen first: what they read decides which fields
     // are drawn. With nothing pinned a variant would be the full program again.
-    const EffectFeatureSet features = featureReader.Read();
+    const EffectFeatureSet features = EffectFeaturesFor(frame.settings, config.shaderSwitches);
     ffglex::GpuProgram* variant =
         features == EffectFeatureSet{}
             ? nullptr
@@ -211,8 +204,8 @@ void FramePipeline::RunRevealPass(Frame& frame) {
             return;
     }
     RunMotionReveal(frame.passes, passPrograms, stabTargets, revealTargets,
-                    RevealThreshold(frame.settings.revealSens),
-                    TrailRetention(frame.settings.revealDecay, physicsClock.Step()));
+                    RevealThreshold(frame.settings.motionSens),
+                    TrailRetention(frame.settings.motionDecay, physicsClock.Step()));
 }
 
 FramePipeline::FieldUse FramePipeline::FieldsRead(const FrameSettings& settings,
@@ -249,9 +242,9 @@ void FramePipeline::RunFieldsStage(const Frame& frame) {
     fieldsDrawn = use;
 
     if (use.mask) {
-        const float maskMode = settings.scope == Scope::FullFrame
-                                   ? static_cast<float>(MaskWholeFrame)
-                                   : settings.maskSource;
+        const MaskMode maskMode = settings.scope == Scope::FullFrame           ? MaskWholeFrame
+                                  : settings.maskSource == MaskSource::LumaKey ? MaskFromLumaKey
+                                                                               : MaskFromAlpha;
         const MotionStep motion{settings.motionSens,
                                 TrailRetention(settings.motionDecay, physicsClock.Step())};
         RunMaskPass(frame.passes, passPrograms, fieldTargets, frame.picture, maskMode,
@@ -292,11 +285,10 @@ void FramePipeline::RunPreStage(const Frame& frame) {
     if (!config.preEnabled)
         return;
     PassTimeBegin(PassStage::Pre);
-    const Size size = PreSize(frame.hostViewport[3], frame.renderScale, frame.renderSize,
-                              PreSizing{config.preScale, config.prePixelBudget,
-                                        config.preFixedWidth, config.preFixedHeight});
+    const Size size =
+        PreSize(frame.hostViewport[3], frame.renderScale, frame.renderSize, config.pre);
     prePass.Run(frame.passes, passPrograms.pre, SiblingInputs(frame), size,
-                config.preFixedWidth > 0, frame.renderSize);
+                config.pre.fixedWidth > 0, frame.renderSize);
     RestoreHostViewport(frame);
 }
 
@@ -314,6 +306,7 @@ void FramePipeline::RunStateStage(const Frame& frame) {
 SiblingPassInputs FramePipeline::SiblingInputs(const Frame& frame) const {
     return SiblingPassInputs{
         effect,
+        frame.settings,
         frame.picture,
         fieldTargets.maskField.Newest().ColourTexture(),
         config.motionFieldEnabled ? fieldTargets.motionField.Newest().ColourTexture() : 0u,
@@ -337,6 +330,7 @@ void FramePipeline::DrawEffectPass(const Frame& frame, const ffglex::OffscreenTa
     ffglex::ScopedProgramUse programUse(program.ProgramId());
     if (variant)
         effect.UploadFrameUniforms(program);
+    frame.settings.UploadUniforms(program);
     ScopedSamplers samplers(program);
     samplers.Bind(unit::Input, frame.picture.texture);
     program.SetUniform2f("maxUV", frame.picture.maxU, frame.picture.maxV);

@@ -6,7 +6,7 @@
 
 #include "debris/Debris.h"
 #include "fields/FieldPicture.h"
-#include "frame/EffectFeatureReader.h"
+#include "frame/EffectFeatures.h"
 #include "frame/FrameClocks.h"
 #include "frame/FrameGeometry.h"
 #include "frame/FrameSettings.h"
@@ -62,13 +62,13 @@ private:
     struct Frame {
         PassContext passes;
         FrameSettings settings;
-        std::array<GLint, 4> hostViewport;
-        float renderScale;
-        Size renderSize;
+        std::array<GLint, 4> hostViewport{};
+        float renderScale = 1.0f;
+        Size renderSize{};
         // Least share of the new value the stabilisers take, from the previous frame's step.
-        float blendFloor;
-        FieldPicture picture;
-        FieldUse fields;
+        float blendFloor = 1.0f;
+        FieldPicture picture{};
+        FieldUse fields{};
     };
 
     // Stabilises the input when an effect limited to a person smooths its edges or the motion
@@ -96,7 +96,6 @@ private:
     const EffectConfig& config;
 
     FrameSettingsReader settingsReader;
-    EffectFeatureReader featureReader;
     PassPrograms passPrograms;
     // The effect pass without the blocks this frame's settings switch off.
     ProgramVariants<EffectFeatureSet> effectVariants;

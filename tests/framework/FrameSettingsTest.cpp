@@ -1,5 +1,5 @@
-// The framework parameters as a frame reads them: the effect's values, held to their ranges, and
-// the fallbacks where a parameter is missing or its value is not a number.
+// The framework parameters as a frame reads them: each by its host entry's rule, the defaults
+// from the table that declares them, and what a frame reads for a parameter the effect lacks.
 #include "frame/FrameSettings.h"
 #include "FXBase.h"
 #include "FrameworkParams.h"
@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -25,80 +26,54 @@ public:
     }
 };
 
-void ExpectSettings(const fx::FrameSettings& actual, const fx::FrameSettings& expected) {
-    EXPECT_FLOAT_EQ(actual.maskSource, expected.maskSource);
-    EXPECT_EQ(actual.scope, expected.scope);
-    EXPECT_FLOAT_EQ(actual.lumaKey, expected.lumaKey);
-    EXPECT_EQ(actual.renderScale, expected.renderScale);
-    EXPECT_FLOAT_EQ(actual.edgeSmooth, expected.edgeSmooth);
-    EXPECT_EQ(actual.motionMode, expected.motionMode);
-    EXPECT_FLOAT_EQ(actual.motion, expected.motion);
-    EXPECT_FLOAT_EQ(actual.revealSens, expected.revealSens);
-    EXPECT_FLOAT_EQ(actual.revealDecay, expected.revealDecay);
-    EXPECT_FLOAT_EQ(actual.motionSens, expected.motionSens);
-    EXPECT_FLOAT_EQ(actual.motionDecay, expected.motionDecay);
-    EXPECT_FLOAT_EQ(actual.inertia, expected.inertia);
-    EXPECT_FLOAT_EQ(actual.debris, expected.debris);
-    EXPECT_EQ(actual.material, expected.material);
-    EXPECT_FLOAT_EQ(actual.collide, expected.collide);
-    EXPECT_FLOAT_EQ(actual.ground, expected.ground);
-}
+using fx::Setting;
 
-TEST(FrameSettingsReaderTest, EffectWithoutFrameworkParametersReadsEveryFallback) {
-    const ffglqs::Effect effect(false);
-    fx::FrameSettingsReader reader;
-    reader.Resolve(effect);
-
-    fx::FrameSettings expected;
-    expected.maskSource = 0.0f;
-    expected.scope = fx::Scope::Person;
-    expected.lumaKey = 0.12f;
-    expected.renderScale = fx::RenderScaleChoice::Auto;
-    expected.edgeSmooth = 0.8f;
-    expected.motionMode = fx::MotionMode::NoMotion;
-    expected.motion = 1.0f;
-    expected.revealSens = 0.6f;
-    expected.revealDecay = 0.92f;
-    expected.motionSens = 0.5f;
-    expected.motionDecay = 0.9f;
-    expected.inertia = 1.0f;
-    expected.debris = 0.0f;
-    expected.material = fx::MaterialChoice{fx::MaterialChoice::Kind::None};
-    expected.collide = 1.0f;
-    expected.ground = 1.0f;
-    ExpectSettings(reader.Read(), expected);
-}
-
-TEST(FrameSettingsReaderTest, FrameworkEffectReadsItsDefaults) {
+TEST(FrameSettingsReaderTest, FrameworkEffectReadsTheDefaultsItDeclares) {
     const FrameworkEffect effect;
     fx::FrameSettingsReader reader;
     reader.Resolve(effect);
+    const fx::FrameSettings settings = reader.Read();
 
-    fx::FrameSettings expected;
-    expected.maskSource = 0.0f;
-    expected.scope = fx::Scope::FullFrame;
-    expected.lumaKey = 0.12f;
-    expected.renderScale = fx::RenderScaleChoice::Auto;
-    expected.edgeSmooth = 0.8f;
-    expected.motionMode = fx::MotionMode::NoMotion;
-    expected.motion = 1.0f;
-    expected.revealSens = 0.6f;
-    expected.revealDecay = 0.92f;
-    expected.motionSens = 0.6f;
-    expected.motionDecay = 0.92f;
-    expected.inertia = 1.0f;
-    expected.debris = 0.35f;
-    expected.material = fx::MaterialChoice{fx::MaterialChoice::Kind::None};
-    expected.collide = 1.0f;
-    expected.ground = 1.0f;
-    ExpectSettings(reader.Read(), expected);
+    EXPECT_EQ(settings.motionMode, fx::MotionMode::NoMotion);
+    EXPECT_FLOAT_EQ(settings.motion, 1.0f);
+    EXPECT_FLOAT_EQ(settings.motionSens, 0.6f);
+    EXPECT_FLOAT_EQ(settings.motionDecay, 0.92f);
+    EXPECT_FLOAT_EQ(settings.studio3D, 0.0f);
+    EXPECT_FLOAT_EQ(settings.debris, 0.35f);
+    EXPECT_FLOAT_EQ(settings.collide, 1.0f);
+    EXPECT_FLOAT_EQ(settings.ground, 1.0f);
+    EXPECT_EQ(settings.material, fx::MaterialChoice{fx::MaterialChoice::Kind::None});
+    EXPECT_FLOAT_EQ(settings.edgeSmooth, 0.8f);
+    EXPECT_FLOAT_EQ(settings.inertia, 1.0f);
+    EXPECT_EQ(settings.scope, fx::Scope::FullFrame);
+    EXPECT_EQ(settings.maskSource, fx::MaskSource::Alpha);
+    EXPECT_FLOAT_EQ(settings.lumaKey, 0.12f);
+    EXPECT_EQ(settings.renderScale, fx::RenderScaleChoice::Auto);
+    // The effect has no Volume_3D of its own.
+    EXPECT_FALSE(settings.Declared(Setting::Volume3D));
+    EXPECT_TRUE(settings.Declared(Setting::Inertia));
+}
+
+TEST(FrameSettingsReaderTest, EffectWithoutTheParametersReadsTheirFeaturesOff) {
+    const ffglqs::Effect effect(false);
+    fx::FrameSettingsReader reader;
+    reader.Resolve(effect);
+    const fx::FrameSettings settings = reader.Read();
+
+    EXPECT_TRUE(settings.declared.none());
+    EXPECT_FLOAT_EQ(settings.inertia, 0.0f);
+    EXPECT_FLOAT_EQ(settings.debris, 0.0f);
+    EXPECT_EQ(settings.material, fx::MaterialChoice{fx::MaterialChoice::Kind::None});
+    EXPECT_EQ(settings.motionMode, fx::MotionMode::NoMotion);
+    // An effect keeping its own motion logic may have no Motion_Decay.
+    EXPECT_FLOAT_EQ(settings.motionDecay, 0.9f);
 }
 
 struct HostValue {
     const char* name;
     std::string_view parameter;
     float value;
-    float fx::FrameSettings::*setting;
+    Setting setting;
     float expected;
 };
 
@@ -108,7 +83,8 @@ std::ostream& operator<<(std::ostream& out, const HostValue& c) {
 
 class FrameSettingsValueTest : public ::testing::TestWithParam<HostValue> {};
 
-// Set after the reader found the parameters, as a host sets them between frames.
+// Set after the reader found the parameters, as a host sets them between frames; the uniform of
+// the parameter's name gets the same number.
 TEST_P(FrameSettingsValueTest, ValueTheFrameReads) {
     const HostValue& c = GetParam();
     FrameworkEffect effect;
@@ -117,39 +93,38 @@ TEST_P(FrameSettingsValueTest, ValueTheFrameReads) {
 
     effect.FindParam(c.parameter)->SetHostValue(c.value);
 
-    EXPECT_FLOAT_EQ(reader.Read().*c.setting, c.expected);
+    EXPECT_FLOAT_EQ(reader.Read().Value(c.setting), c.expected);
 }
 
-using fx::FrameSettings;
 namespace param = fx::param;
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FrameSettingsValueTest,
     ::testing::Values(
-        HostValue{"InRange", param::LumaKey, 0.3f, &FrameSettings::lumaKey, 0.3f},
-        HostValue{"AboveTheRange", param::LumaKey, 1.7f, &FrameSettings::lumaKey, 1.0f},
-        HostValue{"BelowTheRange", param::EdgeSmooth, -0.3f, &FrameSettings::edgeSmooth, 0.0f},
-        HostValue{"InertiaAboveItsRange", param::Inertia, 5.0f, &FrameSettings::inertia, 2.0f},
-        HostValue{"DecayAboveItsRange", param::MotionDecay, 1.5f, &FrameSettings::motionDecay,
-                  0.99f},
-        HostValue{"NotANumber", param::LumaKey, NaN, &FrameSettings::lumaKey, 0.12f},
-        HostValue{"Infinite", param::Inertia, Infinity, &FrameSettings::inertia, 1.0f},
-        HostValue{"MinusInfinite", param::Inertia, -Infinity, &FrameSettings::inertia, 1.0f},
-        // The two motion passes fall back differently.
-        HostValue{"SensitivityNotANumberForTheReveal", param::MotionSens, NaN,
-                  &FrameSettings::revealSens, 0.6f},
-        HostValue{"SensitivityNotANumberForTheMotionField", param::MotionSens, NaN,
-                  &FrameSettings::motionSens, 0.5f},
-        // The mask pass rounds Mask_Source itself, so it gets the host's value as it is.
-        HostValue{"MaskSourceUnrounded", param::MaskSource, 0.7f, &FrameSettings::maskSource,
-                  0.7f}),
+        HostValue{"InRange", param::LumaKey, 0.3f, Setting::LumaKey, 0.3f},
+        HostValue{"AboveTheRange", param::LumaKey, 1.7f, Setting::LumaKey, 1.0f},
+        HostValue{"BelowTheRange", param::EdgeSmooth, -0.3f, Setting::EdgeSmooth, 0.0f},
+        HostValue{"InertiaAboveItsRange", param::Inertia, 5.0f, Setting::Inertia, 2.0f},
+        HostValue{"DecayAboveItsRange", param::MotionDecay, 1.5f, Setting::MotionDecay, 0.99f},
+        // Not a finite number: the default the host was told.
+        HostValue{"NotANumber", param::LumaKey, NaN, Setting::LumaKey, 0.12f},
+        HostValue{"DebrisNotANumber", param::Debris, NaN, Setting::Debris, 0.35f},
+        HostValue{"SensitivityNotANumber", param::MotionSens, NaN, Setting::MotionSens, 0.6f},
+        HostValue{"Infinite", param::Inertia, Infinity, Setting::Inertia, 1.0f},
+        HostValue{"MinusInfinite", param::Inertia, -Infinity, Setting::Inertia, 1.0f},
+        // Options: the index of the element selected, whose label the host shows.
+        HostValue{"OptionBetweenElements", param::RenderScale, 1.7f, Setting::RenderScale, 1.0f},
+        HostValue{"MaterialBetweenElements", param::Material, 1.5f, Setting::Material, 1.0f},
+        HostValue{"MaskSourceBetweenElements", param::MaskSource, 0.7f, Setting::MaskSource, 0.0f},
+        HostValue{"OptionPastItsElements", param::Scope, 5.0f, Setting::Scope, 0.0f},
+        HostValue{"OptionNotANumber", param::Scope, NaN, Setting::Scope, 0.0f}),
     [](const ::testing::TestParamInfo<HostValue>& info) { return std::string(info.param.name); });
 
 struct HostChoice {
     const char* name;
     std::string_view parameter;
     float value;
-    bool (*holds)(const FrameSettings& settings);
+    bool (*holds)(const fx::FrameSettings& settings);
 };
 
 std::ostream& operator<<(std::ostream& out, const HostChoice& c) {
@@ -158,7 +133,6 @@ std::ostream& operator<<(std::ostream& out, const HostChoice& c) {
 
 class FrameSettingsChoiceTest : public ::testing::TestWithParam<HostChoice> {};
 
-// Each option is read into its choice; the thresholds themselves are FrameworkOptionsTest's.
 TEST_P(FrameSettingsChoiceTest, ChoiceTheFrameReads) {
     const HostChoice& c = GetParam();
     FrameworkEffect effect;
@@ -170,13 +144,19 @@ TEST_P(FrameSettingsChoiceTest, ChoiceTheFrameReads) {
     EXPECT_TRUE(c.holds(reader.Read()));
 }
 
+using fx::FrameSettings;
+
 INSTANTIATE_TEST_SUITE_P(
     Choices, FrameSettingsChoiceTest,
     ::testing::Values(HostChoice{"Scope", param::Scope, 1.0f,
                                  [](const FrameSettings& s) {
                                      return s.scope == fx::Scope::Person;
                                  }},
-                      HostChoice{"MotionMode", param::MotionMode, 1.0f,
+                      HostChoice{"MaskSource", param::MaskSource, 1.0f,
+                                 [](const FrameSettings& s) {
+                                     return s.maskSource == fx::MaskSource::LumaKey;
+                                 }},
+                      HostChoice{"MotionMode", param::MotionMode, 1.9f,
                                  [](const FrameSettings& s) {
                                      return s.motionMode == fx::MotionMode::Motion;
                                  }},
@@ -189,11 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      return s.material ==
                                             fx::MaterialChoice{fx::MaterialChoice::Kind::Row,
                                                                fx::MaterialRow::LeafPaper};
-                                 }},
-                      // An option turns a value that is not an index into its first choice: Auto.
-                      HostChoice{"OptionNotANumber", param::RenderScale, NaN,
-                                 [](const FrameSettings& s) {
-                                     return s.renderScale == fx::RenderScaleChoice::Auto;
                                  }}),
     [](const ::testing::TestParamInfo<HostChoice>& info) { return std::string(info.param.name); });
 

@@ -31,7 +31,7 @@ struct MaskCase {
     const char* name;
     // Premultiplied, the same all over the picture.
     Texel picture;
-    float maskMode;
+    fx::MaskMode maskMode;
     float lumaKey;
     float coverage;
     // Luma of the premultiplied colour.
@@ -150,7 +150,7 @@ TEST_F(MaskFieldGLTest, ReadsOnlyThePicturesPartOfTheTexture) {
 
 struct UnevenCase {
     const char* name;
-    float maskMode;
+    fx::MaskMode maskMode;
 };
 
 std::ostream& operator<<(std::ostream& out, const UnevenCase& c) {
@@ -164,7 +164,7 @@ class UnevenPictureGLTest : public FieldPassGLTest,
 // field texel is the average of the mask function and of the premultiplied luma at its four
 // sub-samples, each read bilinearly where it falls in the picture.
 TEST_P(UnevenPictureGLTest, AveragesFourSubSamplesOfThePicture) {
-    const float maskMode = GetParam().maskMode;
+    const fx::MaskMode maskMode = GetParam().maskMode;
     constexpr int FieldWidth = 8;
     constexpr int FieldHeight = 6;
     ASSERT_EQ(fields.Ensure(FieldWidth, FieldHeight, false, false),
@@ -183,7 +183,7 @@ TEST_P(UnevenPictureGLTest, AveragesFourSubSamplesOfThePicture) {
         {picture.ColourTexture(), static_cast<float>(maxUV[0]), static_cast<float>(maxUV[1])},
         maskMode, 0.12f, nullptr);
 
-    const frameworktest::MaskSettings person{1.0, maskMode, 0.12};
+    const frameworktest::MaskSettings person{1.0, static_cast<double>(maskMode), 0.12};
     TexelGrid expected = TexelGrid::Filled(FieldWidth, FieldHeight, {});
     for (int y = 0; y < FieldHeight; ++y) {
         for (int x = 0; x < FieldWidth; ++x) {

@@ -1,6 +1,7 @@
 #include "ShippedPluginGLTest.h"
 
 #include "PluginPaths.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,28 @@ headless::PluginLibrary OpenShippedPlugin() {
 }
 
 } // namespace
+
+void SetParameterByName(const headless::PluginLibrary& library, headless::PluginSession& session,
+                        const std::string& name, float value) {
+    for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
+        if (name == library.ParameterName(index)) {
+            EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no parameter " << name;
+}
+
+headless::PluginLibrary LoadShippedCopy(const std::filesystem::path& folder,
+                                        const std::string& variantsMode) {
+    const std::filesystem::path copy = folder / ("KorvoiVura-" + variantsMode + ".so");
+    std::filesystem::copy_file(ShippedPluginPath, copy);
+    const ScopedEnvironmentVariable variants("FX_PROGRAM_VARIANTS", variantsMode);
+    const ScopedEnvironmentVariable hostClock("FX_HOST_CLOCK", "1");
+    headless::PluginLibrary library = headless::PluginLibrary::Open(copy.string());
+    EXPECT_EQ(library.Call(FF_INITIALISE_V2), FF_SUCCESS);
+    return library;
+}
 
 ShippedPluginGLTest::ShippedPluginGLTest(uint32_t width, uint32_t height)
     : width(width), height(height), library(OpenShippedPlugin()) {}
@@ -47,13 +70,7 @@ headless::PluginSession& ShippedPluginGLTest::Instance(const ParameterSettings& 
 
 void ShippedPluginGLTest::Set(headless::PluginSession& session, const std::string& name,
                               float value) {
-    for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
-        if (name == library.ParameterName(index)) {
-            EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no parameter " << name;
+    SetParameterByName(library, session, name, value);
 }
 
 headless::Image ShippedPluginGLTest::Frame(headless::PluginSession& session,

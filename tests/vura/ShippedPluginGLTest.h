@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,16 @@
 namespace testsupport {
 
 using ParameterSettings = std::vector<std::pair<std::string, float>>;
+
+// The parameter of that name set on the instance; a failure when the plugin has none.
+void SetParameterByName(const headless::PluginLibrary& library, headless::PluginSession& session,
+                        const std::string& name, float value);
+
+// A copy of the shipped plugin in the folder, loaded and initialised with FX_PROGRAM_VARIANTS as
+// given (each copy reads it as it is loaded) and following the host's clock, so that instances
+// given the same frames at the same host times draw the same pictures.
+headless::PluginLibrary LoadShippedCopy(const std::filesystem::path& folder,
+                                        const std::string& variantsMode);
 
 class ShippedPluginGLTest : public GLTest {
 protected:

@@ -9,16 +9,14 @@
 #include "ImageComparison.h"
 #include "InputTexture.h"
 #include "PluginLibrary.h"
-#include "PluginPaths.h"
 #include "PluginSession.h"
-#include "ScopedEnvironmentVariable.h"
 #include "ScratchFolder.h"
+#include "ShippedPluginGLTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,27 +119,14 @@ const std::vector<VariantCase> MaterialCases = [] {
     return cases;
 }();
 
-// A copy of the shipped plugin loaded with FX_PROGRAM_VARIANTS as given: each copy reads it as it
-// is loaded.
-headless::PluginLibrary LoadCopy(const testsupport::ScratchFolder& folder,
-                                 const std::string& mode) {
-    const std::filesystem::path copy = folder / ("KorvoiVura-" + mode + ".so");
-    std::filesystem::copy_file(ShippedPluginPath, copy);
-    const ScopedEnvironmentVariable variants("FX_PROGRAM_VARIANTS", mode);
-    const ScopedEnvironmentVariable hostClock("FX_HOST_CLOCK", "1");
-    headless::PluginLibrary library = headless::PluginLibrary::Open(copy.string());
-    EXPECT_EQ(library.Call(FF_INITIALISE_V2), FF_SUCCESS);
-    return library;
-}
-
 class VuraProgramVariantsGLTest : public testsupport::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
         framebuffer = headless::HostFramebuffer::Create(Width, Height);
         input = headless::InputTexture::Create(Figure(CentreAt(0)));
-        full.emplace(LoadCopy(scratch, "off"));
-        variants.emplace(LoadCopy(scratch, "log"));
+        full.emplace(testsupport::LoadShippedCopy(scratch.Path(), "off"));
+        variants.emplace(testsupport::LoadShippedCopy(scratch.Path(), "log"));
     }
 
     void TearDown() override {
@@ -153,21 +138,10 @@ protected:
     headless::PluginSession Instance(const headless::PluginLibrary& library, const VariantCase& c) {
         headless::PluginSession session =
             headless::PluginSession::Instantiate(library, framebuffer.Viewport());
-        Set(library, session, "Grain", 0.0f);
+        testsupport::SetParameterByName(library, session, "Grain", 0.0f);
         for (const auto& [name, value] : c.settings)
-            Set(library, session, name, value);
+            testsupport::SetParameterByName(library, session, name, value);
         return session;
-    }
-
-    static void Set(const headless::PluginLibrary& library, headless::PluginSession& session,
-                    const std::string& name, float value) {
-        for (uint32_t index = 0; index < library.ParameterCount().value_or(0); ++index) {
-            if (name == library.ParameterName(index)) {
-                EXPECT_EQ(session.SetParameter(index, value), FF_SUCCESS);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no parameter " << name;
     }
 
     Image Frame(headless::PluginSession& session, int number) {
