@@ -97,10 +97,7 @@ void FXBase::EnableHistory(int count, float scale, float intervalSeconds) {
 
 void FXBase::EnablePre(float scale, double pixelBudget, int fixedWidth, int fixedHeight) {
     config->preEnabled = true;
-    config->preScale = scale;
-    config->prePixelBudget = pixelBudget;
-    config->preFixedWidth = fixedWidth;
-    config->preFixedHeight = fixedHeight;
+    config->pre = fx::PreSizing{scale, pixelBudget, fixedWidth, fixedHeight};
 }
 
 void FXBase::SetupEffect(std::string_view fragmentSource, fx::Relighting relighting,

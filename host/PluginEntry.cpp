@@ -194,7 +194,6 @@ FFAnswer InstantiateGL(const FFGLViewportStruct* viewport) {
     PendingInstance instance(created);
     if (made == FF_FAIL || created == nullptr)
         return FF_FAIL;
-    instance->SetSelf(created);
 
     const uint32_t parameterCount = static_cast<uint32_t>(prototype->HostParams().size());
     for (uint32_t i = 0; i < parameterCount; ++i) {

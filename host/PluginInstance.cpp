@@ -18,13 +18,12 @@ FFResult CFFGLPlugin::ReleaseGL() {
 
 FFAnswer CFFGLPlugin::GetParameterDisplay(uint32_t index) {
     static DisplayTextBuffer buffer;
-    CFFGLPlugin* owner = self != nullptr ? self : this;
-    const HostParamEntry* entry = owner->FindEntry(index);
+    const HostParamEntry* entry = FindEntry(index);
     if (entry == nullptr || entry->type == FF_FAIL)
         return 0;
     if (IsTextParamType(entry->type))
-        return owner->GetParameterText(index);
-    return AnswerPointer(FormatDisplayValue(owner->GetParameterValue(index), buffer));
+        return GetParameterText(index);
+    return AnswerPointer(FormatDisplayValue(GetParameterValue(index), buffer));
 }
 
 FFResult CFFGLPlugin::SetParameterValue(uint32_t, float) {

@@ -36,7 +36,6 @@ public:
 
     bool IsConnected() const { return connected; }
     void SetConnected(bool value) { connected = value; }
-    void SetSelf(CFFGLPlugin* instance) { self = instance; }
 
     const FFGLViewportStruct& Viewport() const { return viewport; }
     float Bpm() const { return bpm; }
@@ -48,7 +47,6 @@ public:
 
 protected:
     bool connected = false;
-    CFFGLPlugin* self = nullptr;
     FFGLViewportStruct viewport{};
     float bpm = 120.0f;
     float barPhase = 0.0f;

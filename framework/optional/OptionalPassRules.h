@@ -2,6 +2,7 @@
 // frame, and the state's time step. Pure, shared by the pipeline and its tests.
 #pragma once
 
+#include "PrePassSizing.h"
 #include "frame/FrameGeometry.h"
 
 namespace fx {
@@ -14,14 +15,6 @@ Size CapPixels(Size size, double budget);
 
 // Kept frames and the state: scale x the host's viewport, no side below 8, capped.
 Size ViewportShareSize(int viewportWidth, int viewportHeight, float scale);
-
-struct PreSizing {
-    float scale = 0.5f;
-    double pixelBudget = 1036800.0;
-    // A positive width fixes the size.
-    int fixedWidth = 0;
-    int fixedHeight = 0;
-};
 
 // scale x the render size, but never fewer than 720 lines on outputs taller than that, and full
 // size on outputs of 720 lines or fewer; capped at the budget (never below 4096 pixels).

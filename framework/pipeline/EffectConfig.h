@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FrameworkParams.h"
+#include "PrePassSizing.h"
 #include "assembly/EffectShaderAssembly.h"
 
 #include <string>
@@ -29,10 +30,7 @@ struct EffectConfig {
     float historyInterval = 0.1f;
 
     bool preEnabled = false;
-    float preScale = 0.5f;
-    double prePixelBudget = 1036800.0;
-    int preFixedWidth = 0;
-    int preFixedHeight = 0;
+    PreSizing pre;
 
     // The effect's own fragment text and switches, from which program variants are assembled.
     std::string effectSource;

@@ -79,10 +79,10 @@ TEST(FXBaseTest, ConstructorTakesOneInputAndSetsTheDefaultsWithoutParameters) {
     EXPECT_FLOAT_EQ(effect.Config().historyScale, 0.5f);
     EXPECT_FLOAT_EQ(effect.Config().historyInterval, 0.1f);
     EXPECT_FALSE(effect.Config().preEnabled);
-    EXPECT_FLOAT_EQ(effect.Config().preScale, 0.5f);
-    EXPECT_DOUBLE_EQ(effect.Config().prePixelBudget, 1036800.0);
-    EXPECT_EQ(effect.Config().preFixedWidth, 0);
-    EXPECT_EQ(effect.Config().preFixedHeight, 0);
+    EXPECT_FLOAT_EQ(effect.Config().pre.scale, 0.5f);
+    EXPECT_DOUBLE_EQ(effect.Config().pre.pixelBudget, 1036800.0);
+    EXPECT_EQ(effect.Config().pre.fixedWidth, 0);
+    EXPECT_EQ(effect.Config().pre.fixedHeight, 0);
     EXPECT_TRUE(effect.Config().preSource.empty());
     EXPECT_TRUE(effect.Config().stateSource.empty());
 }
@@ -338,10 +338,10 @@ TEST(FXBaseTest, EnableOperationsTurnTheirPassOnWithTheirSettings) {
     EXPECT_FLOAT_EQ(effect.Config().historyScale, 0.75f);
     EXPECT_FLOAT_EQ(effect.Config().historyInterval, 0.2f);
     EXPECT_TRUE(effect.Config().preEnabled);
-    EXPECT_FLOAT_EQ(effect.Config().preScale, 0.4f);
-    EXPECT_DOUBLE_EQ(effect.Config().prePixelBudget, 500000.0);
-    EXPECT_EQ(effect.Config().preFixedWidth, 64);
-    EXPECT_EQ(effect.Config().preFixedHeight, 1);
+    EXPECT_FLOAT_EQ(effect.Config().pre.scale, 0.4f);
+    EXPECT_DOUBLE_EQ(effect.Config().pre.pixelBudget, 500000.0);
+    EXPECT_EQ(effect.Config().pre.fixedWidth, 64);
+    EXPECT_EQ(effect.Config().pre.fixedHeight, 1);
 }
 
 // The pipeline has four history slots and samplers; a history is on with at least one.
