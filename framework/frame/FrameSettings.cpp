@@ -16,8 +16,8 @@ struct SettingRow {
     float absent;
 };
 
-// In the order of Setting. Only the motion parameters and Studio_3D can be missing from an
-// effect of the family; a missing parameter turns its feature off.
+// In the order of Setting. Only the motion parameters, Studio_3D and the effect's own can be
+// missing from an effect of the family; a missing parameter turns its feature off.
 constexpr std::array<SettingRow, SettingCount> SettingRows = {{
     {param::MotionMode, 0.0f},
     {param::Motion, 0.0f},
@@ -37,6 +37,7 @@ constexpr std::array<SettingRow, SettingCount> SettingRows = {{
     {param::LumaKey, 0.0f},
     {param::RenderScale, 0.0f},
     {param::Volume3D, 0.0f},
+    {param::Delay, 0.0f},
 }};
 
 // The option's element index as its enum; every enum lists all of the option's labels.
@@ -109,6 +110,7 @@ FrameSettings FrameSettingsReader::Read() const {
     settings.lumaKey = value(Setting::LumaKey);
     settings.renderScale = ChoiceAt(value(Setting::RenderScale), RenderScaleChoice::Half);
     settings.volume3D = value(Setting::Volume3D);
+    settings.delay = value(Setting::Delay);
     return settings;
 }
 

@@ -38,8 +38,9 @@ enum class Setting : size_t {
     LumaKey,
     RenderScale,
     Volume3D,
+    Delay,
 };
-inline constexpr size_t SettingCount = static_cast<size_t>(Setting::Volume3D) + 1;
+inline constexpr size_t SettingCount = static_cast<size_t>(Setting::Delay) + 1;
 
 struct FrameSettings {
     MotionMode motionMode{};
@@ -58,6 +59,7 @@ struct FrameSettings {
     float lumaKey = 0.0f;
     RenderScaleChoice renderScale{};
     float volume3D = 0.0f;
+    float delay = 0.0f;
 
     // Each setting as a number, options as their element index: what the uniform of the
     // parameter's name receives.

@@ -25,8 +25,10 @@ constexpr std::string_view Scope = "Scope";
 constexpr std::string_view MaskSource = "Mask_Source";
 constexpr std::string_view LumaKey = "Luma_Key";
 constexpr std::string_view RenderScale = "Render_Scale";
-// An effect's own parameter that the library's volume relighting reads.
+// An effect's own parameters that the framework reads: the library's volume relighting, and the
+// seconds between the frames the history keeps.
 constexpr std::string_view Volume3D = "Volume_3D";
+constexpr std::string_view Delay = "Delay";
 } // namespace param
 
 // Defaults of Scope and Mask_Source that an effect asks for; any other value counts as

@@ -43,8 +43,6 @@ FramePipeline::FramePipeline(FXBase& effect, const EffectConfig& config,
                      }),
       perfMonitor(pluginName) {
     settingsReader.Resolve(effect);
-    // The effect owns its parameters for its whole life.
-    delayParam = effect.FindParam("Delay").get();
 }
 
 FFResult FramePipeline::InitialiseGL() {
@@ -271,8 +269,8 @@ void FramePipeline::RunHistStage(const Frame& frame) {
     if (config.historyCount <= 0)
         return;
     PassTimeBegin(PassStage::Hist);
-    const float interval = delayParam != nullptr
-                               ? HistoryInterval(delayParam->HostValue(), config.historyInterval)
+    const float interval = frame.settings.Declared(Setting::Delay)
+                               ? HistoryInterval(frame.settings.delay, config.historyInterval)
                                : config.historyInterval;
     history.Capture(
         frame.passes, passPrograms.copy, frame.picture,

@@ -115,8 +115,6 @@ private:
     BarCounter barCounter;
 
     FrameHistory history;
-    // The effect's own parameter Delay, when it has one, sets the history's interval.
-    const ffglqs::Param* delayParam = nullptr;
     PrePass prePass;
     StatePasses statePasses;
     PerfMonitor perfMonitor;
