@@ -38,10 +38,6 @@ public:
     void SetConnected(bool value) { connected = value; }
 
     const FFGLViewportStruct& Viewport() const { return viewport; }
-    float Bpm() const { return bpm; }
-    float BarPhase() const { return barPhase; }
-    const std::string& HostName() const { return hostName; }
-    const std::string& HostVersion() const { return hostVersion; }
     double HostTime() const { return hostTime; }
     int32_t SampleRate() const { return sampleRate; }
 

@@ -13,14 +13,12 @@ namespace ffglex {
 namespace {
 
 // Everything that makes two programs identical; the separators cannot occur in GLSL text.
-std::string BuildKey(std::string_view vertex, std::string_view geometry, std::string_view fragment,
-                     const std::vector<std::string>& feedbackVaryings) {
+std::string BuildKey(std::string_view vertex, std::string_view geometry,
+                     std::string_view fragment) {
     std::string key;
     key.append(vertex).push_back('\x01');
     key.append(geometry).push_back('\x01');
-    key.append(fragment).push_back('\x01');
-    for (const std::string& varying : feedbackVaryings)
-        key.append(varying).push_back('\x02');
+    key.append(fragment);
     return key;
 }
 
@@ -88,10 +86,10 @@ bool GpuProgram::Build(std::string_view vertex, std::string_view fragment) {
 
 bool GpuProgram::Build(std::string_view vertex, std::string_view geometry,
                        std::string_view fragment) {
-    if (vertex.empty() || (fragment.empty() && feedbackVaryings.empty()))
+    if (vertex.empty() || fragment.empty())
         return false;
     Release();
-    std::string key = BuildKey(vertex, geometry, fragment, feedbackVaryings);
+    std::string key = BuildKey(vertex, geometry, fragment);
     if (SharedProgramEntry* shared =
             ProgramShareRegistry::Instance().Acquire(CurrentGLContext(), key)) {
         share.reset(shared);
@@ -103,9 +101,9 @@ bool GpuProgram::Build(std::string_view vertex, std::string_view geometry,
 
 void GpuProgram::BeginBuild(std::string_view vertex, std::string_view fragment) {
     Release();
-    if (vertex.empty() || (fragment.empty() && feedbackVaryings.empty()))
+    if (vertex.empty() || fragment.empty())
         return;
-    std::string key = BuildKey(vertex, std::string_view(), fragment, feedbackVaryings);
+    std::string key = BuildKey(vertex, std::string_view(), fragment);
     if (SharedProgramEntry* shared =
             ProgramShareRegistry::Instance().Acquire(CurrentGLContext(), key)) {
         share.reset(shared);
@@ -139,14 +137,6 @@ GpuProgram::IssueLink(std::string_view vertex, std::string_view geometry,
     for (GLuint shader : {link->vertex.Get(), link->geometry.Get(), link->fragment.Get()}) {
         if (shader != 0)
             glAttachShader(link->program.Get(), shader);
-    }
-    if (!feedbackVaryings.empty()) {
-        std::vector<const GLchar*> names;
-        names.reserve(feedbackVaryings.size());
-        for (const std::string& varying : feedbackVaryings)
-            names.push_back(varying.c_str());
-        glTransformFeedbackVaryings(link->program.Get(), static_cast<GLsizei>(names.size()),
-                                    names.data(), GL_INTERLEAVED_ATTRIBS);
     }
     glLinkProgram(link->program.Get());
     return link;
@@ -199,10 +189,6 @@ void GpuProgram::Release() {
     if (share)
         ProgramShareRegistry::Instance().Release(share.release());
     uniformLocations.clear();
-}
-
-void GpuProgram::AddFeedbackVarying(std::string name) {
-    feedbackVaryings.push_back(std::move(name));
 }
 
 GLint GpuProgram::UniformLocation(std::string_view name) {

@@ -27,8 +27,8 @@ enum class BuildProgress { Ready, Pending, Failed };
 class GpuProgram {
 public:
     // True when a usable program is in place. An empty geometry source means no geometry stage.
-    // An empty vertex source, or an empty fragment source without feedback varyings, is refused
-    // and the program in place is kept; any other failure is logged and leaves no program.
+    // An empty vertex or fragment source is refused and the program in place is kept; any other
+    // failure is logged and leaves no program.
     bool Build(std::string_view vertex, std::string_view geometry, std::string_view fragment);
     bool Build(std::string_view vertex, std::string_view fragment);
     // The same build, started without waiting for it: where the driver has
@@ -40,8 +40,6 @@ public:
     void Release();
 
     GLuint ProgramId() const;
-    // Transform-feedback outputs to capture; takes effect at the next Build.
-    void AddFeedbackVarying(std::string name);
 
     // Asks GL once per name and keeps every answer, -1 included, until the program is released.
     GLint UniformLocation(std::string_view name);
@@ -73,7 +71,6 @@ private:
     // Reads the outcome, logs a failure, frees the shaders, and lists the program when it linked.
     bool FinishLink(std::string key);
 
-    std::vector<std::string> feedbackVaryings;
     // Transparent comparison: names are looked up every frame without building a string.
     std::map<std::string, GLint, std::less<>> uniformLocations;
     std::unique_ptr<SharedProgramEntry, ReportDroppedShare> share;

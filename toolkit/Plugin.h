@@ -78,10 +78,8 @@ public:
     // The level analyser of an FFT parameter added to this plugin; null for any other.
     SpectrumLevels* FindSpectrumLevels(const ParamFFT& param);
 
-    // Seconds since construction as of the current frame (the host time when FX_HOST_CLOCK is 1),
-    // and the step from the previous frame.
+    // Seconds since construction as of the current frame (the host time when FX_HOST_CLOCK is 1).
     float Time() const { return time; }
-    float DeltaTime() const { return deltaTime; }
     // Frames processed, counting the current one.
     int32_t Frame() const { return frame; }
 

@@ -26,9 +26,6 @@ public:
     // Forgets everything: the next capture starts as the first.
     void Release();
 
-    // (0, 0) when no history is available.
-    Size KeptSize() const { return size; }
-
 private:
     // Makes the slots when the size changed or they are missing; true when they were made anew.
     bool Ensure(Size wanted, int wantedCount);

@@ -25,9 +25,6 @@ public:
     void SetResultTexel(ffglex::GpuProgram& reader) const;
     void Release();
 
-    // (0, 0) when no pre-pass result is available.
-    Size ResultSize() const { return size; }
-
 private:
     ffglex::OffscreenTarget target;
     Size size;
