@@ -6,7 +6,7 @@
 
 #include "Effect.h"
 #include "FrameworkParams.h"
-#include "PrePassSizing.h"
+#include "PrePassDefaults.h"
 
 #include <memory>
 #include <string_view>
@@ -62,8 +62,8 @@ protected:
     void EnableHistory(int count, float scale = 0.5f, float intervalSeconds = 0.1f);
     // A reduced pre-pass of scale × the render size and at most pixelBudget pixels; a positive
     // fixedWidth fixes its size instead and makes its texels 32-bit floats.
-    void EnablePre(float scale = fx::PreSizing{}.scale,
-                   double pixelBudget = fx::PreSizing{}.pixelBudget, int fixedWidth = 0,
+    void EnablePre(float scale = fx::DefaultPreScale,
+                   double pixelBudget = fx::DefaultPrePixelBudget, int fixedWidth = 0,
                    int fixedHeight = 0);
 
     // The last step of an effect's constructor, after its own parameters. scopePreset picks the

@@ -2,7 +2,7 @@
 // frame, and the state's time step. Pure, shared by the pipeline and its tests.
 #pragma once
 
-#include "PrePassSizing.h"
+#include "PrePassDefaults.h"
 #include "frame/FrameGeometry.h"
 
 namespace fx {
@@ -15,6 +15,14 @@ Size CapPixels(Size size, double budget);
 
 // Kept frames and the state: scale x the host's viewport, no side below 8, capped.
 Size ViewportShareSize(int viewportWidth, int viewportHeight, float scale);
+
+struct PreSizing {
+    float scale = DefaultPreScale;
+    double pixelBudget = DefaultPrePixelBudget;
+    // A positive width fixes the size.
+    int fixedWidth = 0;
+    int fixedHeight = 0;
+};
 
 // scale x the render size, but never fewer than 720 lines on outputs taller than that, and full
 // size on outputs of 720 lines or fewer; capped at the budget (never below 4096 pixels).

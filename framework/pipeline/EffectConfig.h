@@ -3,8 +3,8 @@
 #pragma once
 
 #include "FrameworkParams.h"
-#include "PrePassSizing.h"
 #include "assembly/EffectShaderAssembly.h"
+#include "optional/OptionalPassRules.h"
 
 #include <string>
 

@@ -119,44 +119,16 @@ const std::vector<VariantCase> MaterialCases = [] {
     return cases;
 }();
 
-class VuraProgramVariantsGLTest : public testsupport::GLTest {
+class VuraProgramVariantsGLTest : public testsupport::FullAndVariantCopiesGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        framebuffer = headless::HostFramebuffer::Create(Width, Height);
-        input = headless::InputTexture::Create(Figure(CentreAt(0)));
-        full.emplace(testsupport::LoadShippedCopy(scratch.Path(), "off"));
-        variants.emplace(testsupport::LoadShippedCopy(scratch.Path(), "log"));
-    }
-
-    void TearDown() override {
-        input.Release();
-        framebuffer.Release();
-        GLTest::TearDown();
-    }
+    VuraProgramVariantsGLTest() : FullAndVariantCopiesGLTest(Width, Height) {}
 
     headless::PluginSession Instance(const headless::PluginLibrary& library, const VariantCase& c) {
-        headless::PluginSession session =
-            headless::PluginSession::Instantiate(library, framebuffer.Viewport());
-        testsupport::SetParameterByName(library, session, "Grain", 0.0f);
-        for (const auto& [name, value] : c.settings)
-            testsupport::SetParameterByName(library, session, name, value);
-        return session;
+        return testsupport::InstanceWith(library, framebuffer.Viewport(), c.settings);
     }
 
     Image Frame(headless::PluginSession& session, int number) {
-        input.Replace(Figure(CentreAt(number)));
-        const double time = number / 30.0;
-        EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
-        framebuffer.Clear(Rgba8{0, 0, 0, 0});
-        EXPECT_EQ(session.ProcessFrame({&input}, framebuffer), FF_SUCCESS);
-        return framebuffer.ReadViewportPixels();
-    }
-
-    static void End(headless::PluginSession& session) {
-        EXPECT_EQ(session.Deinstantiate(), FF_SUCCESS);
-        EXPECT_TRUE(session.StateChanges().empty())
-            << ::testing::PrintToString(session.StateChanges());
+        return FullAndVariantCopiesGLTest::Frame(session, Figure(CentreAt(number)), number / 30.0);
     }
 
     // Each case through both copies, which compile their programs once and share them among the
@@ -170,7 +142,7 @@ protected:
 
     void ExpectVariantDrawsWhatTheFullProgramDraws(const VariantCase& c) {
         headless::PluginSession fullSession = Instance(*full, c);
-        headless::PluginSession variantSession = Instance(*variants, c);
+        headless::PluginSession variantSession = Instance(*logging, c);
         int number = 0;
         ::testing::internal::CaptureStderr();
         Frame(fullSession, number);
@@ -208,15 +180,9 @@ protected:
         if (c.debrisShape >= 0) {
             EXPECT_GT(pieces, 10u) << "no pieces in flight to compare";
         }
-        End(fullSession);
-        End(variantSession);
+        testsupport::EndChecked(fullSession);
+        testsupport::EndChecked(variantSession);
     }
-
-    const testsupport::ScratchFolder scratch;
-    std::optional<headless::PluginLibrary> full;
-    std::optional<headless::PluginLibrary> variants;
-    headless::HostFramebuffer framebuffer;
-    headless::InputTexture input;
 };
 
 // Two tests, so that the two halves of the table run side by side.

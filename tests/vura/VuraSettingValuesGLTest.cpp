@@ -146,53 +146,20 @@ struct Drawn {
     std::set<std::string> variants;
 };
 
-class VuraSettingValuesGLTest : public testsupport::GLTest {
+class VuraSettingValuesGLTest : public testsupport::FullAndVariantCopiesGLTest {
 protected:
     static constexpr int Frames = 6;
     static constexpr size_t Batch = 32;
 
-    void SetUp() override {
-        GLTest::SetUp();
-        framebuffer = headless::HostFramebuffer::Create(Width, Height);
-        input = headless::InputTexture::Create(Picture(0));
-        full.emplace(testsupport::LoadShippedCopy(scratch.Path(), "off"));
-        logging.emplace(testsupport::LoadShippedCopy(scratch.Path(), "log"));
-    }
-
-    void TearDown() override {
-        input.Release();
-        framebuffer.Release();
-        GLTest::TearDown();
-    }
+    VuraSettingValuesGLTest() : FullAndVariantCopiesGLTest(Width, Height) {}
 
     // A keyed figure sliding 6 pixels a frame, so that the body moves and pieces fly.
     static Image Picture(int frame) {
         return headless::MakeKeyedFigure(Width, Height, 24.0 + 6.0 * frame, 3.0);
     }
 
-    headless::PluginSession Instance(const headless::PluginLibrary& library,
-                                     const ParameterSettings& settings) {
-        headless::PluginSession session =
-            headless::PluginSession::Instantiate(library, framebuffer.Viewport());
-        testsupport::SetParameterByName(library, session, "Grain", 0.0f);
-        for (const auto& [name, value] : settings)
-            testsupport::SetParameterByName(library, session, name, value);
-        return session;
-    }
-
     Image Frame(headless::PluginSession& session, int number) {
-        input.Replace(Picture(number));
-        const double time = number / 30.0;
-        EXPECT_EQ(session.Call(FF_SET_TIME, &time), FF_SUCCESS);
-        framebuffer.Clear(headless::Rgba8{0, 0, 0, 0});
-        EXPECT_EQ(session.ProcessFrame({&input}, framebuffer), FF_SUCCESS);
-        return framebuffer.ReadViewportPixels();
-    }
-
-    static void End(headless::PluginSession& session) {
-        EXPECT_EQ(session.Deinstantiate(), FF_SUCCESS);
-        EXPECT_TRUE(session.StateChanges().empty())
-            << ::testing::PrintToString(session.StateChanges());
+        return FullAndVariantCopiesGLTest::Frame(session, Picture(number), number / 30.0);
     }
 
     // Each subject's frames, and the variant lines it printed once its settings had stood for the
@@ -207,7 +174,8 @@ protected:
             std::vector<headless::PluginSession> sessions;
             std::vector<Drawn> batch(last - first);
             for (size_t i = first; i < last; ++i) {
-                sessions.push_back(Instance(library, subjects[i]));
+                sessions.push_back(
+                    testsupport::InstanceWith(library, framebuffer.Viewport(), subjects[i]));
                 ::testing::internal::CaptureStderr();
                 batch[i - first].frames.push_back(Frame(sessions.back(), 0));
                 ::testing::internal::GetCapturedStderr();
@@ -219,7 +187,7 @@ protected:
                 for (int number = 1; number < Frames; ++number)
                     batch[i].frames.push_back(Frame(sessions[i], number));
                 batch[i].variants = VariantLines(::testing::internal::GetCapturedStderr());
-                End(sessions[i]);
+                testsupport::EndChecked(sessions[i]);
             }
             drawn.insert(drawn.end(), batch.begin(), batch.end());
         }
@@ -261,12 +229,6 @@ protected:
             EXPECT_EQ(variants[i].variants, variants[readAs].variants);
         }
     }
-
-    const testsupport::ScratchFolder scratch;
-    std::optional<headless::PluginLibrary> full;
-    std::optional<headless::PluginLibrary> logging;
-    headless::HostFramebuffer framebuffer;
-    headless::InputTexture input;
 };
 
 TEST_F(VuraSettingValuesGLTest, RangeValuesOutOfRangeOrNotFiniteDrawAsTheValueTheyReadAs) {
