@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #if defined(_WIN32)
@@ -21,7 +23,14 @@ bool PathExists(const NativePath& path) {
 }
 
 std::FILE* OpenForAppending(const NativePath& path) {
-    return _wfopen(path.c_str(), L"ab");
+    std::FILE* file = _wfopen(path.c_str(), L"ab");
+    struct _stat64 status;
+    if (file != nullptr &&
+        (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 #else
@@ -36,7 +45,20 @@ bool PathExists(const NativePath& path) {
 }
 
 std::FILE* OpenForAppending(const NativePath& path) {
-    return std::fopen(path.c_str(), "ab");
+    // Without O_NONBLOCK, opening a FIFO would wait for a reader.
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "ab");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
 }
 
 #endif

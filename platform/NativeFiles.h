@@ -21,5 +21,7 @@ NativePath ToNativePath(std::string_view utf8Path);
 // Whether a status query on the path succeeds (a folder counts).
 bool PathExists(const NativePath& path);
 
-// Opened for appending bytes as they are, without newline translation; null when it cannot be.
+// A regular file, made when missing, opened for appending bytes as they are, without newline
+// translation; null when it cannot be, or when the path names anything but a regular file: opening
+// a FIFO for writing would wait for a reader, and a frame must never wait.
 std::FILE* OpenForAppending(const NativePath& path);

@@ -8,10 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace frameworktest {
@@ -152,6 +160,37 @@ TEST_F(PerfLogGLTest, MissingOrUnwritableFolderWritesNothingAndRendersOn) {
         EXPECT_TRUE(fs::is_directory(OneDriveFolder() / "perf.log"));
         EXPECT_TRUE(fs::is_empty(OneDriveFolder() / "perf.log"));
     }
+}
+
+// Opening a FIFO for writing waits for a reader: a frame that did would freeze the host's render
+// thread for good. A watchdog plays the reader if the frames have not come back in time.
+TEST_F(PerfLogGLTest, LogThatIsAFifoIsPassedOverWithoutWaiting) {
+    const ScopedEnvironmentVariable perf("FX_PERF", "1");
+    fs::create_directories(DocumentsFolder());
+    const fs::path log = DocumentsFolder() / "perf.log";
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    std::promise<void> framesDone;
+    std::atomic<bool> unblocked{false};
+    std::thread watchdog([&, done = framesDone.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+            return;
+        unblocked = true;
+        // A reader that does not wait for a writer, held open while the frames go on.
+        const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+        char drained[256];
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            while (read(reader, drained, sizeof drained) > 0) {
+            }
+        close(reader);
+    });
+
+    headless::PluginSession& session = Instance();
+    Frames(session, 0.0, 11.0, 1.0);
+    framesDone.set_value();
+    watchdog.join();
+
+    EXPECT_FALSE(unblocked) << "a frame waited for a reader of the FIFO";
+    EXPECT_EQ(fs::status(log).type(), fs::file_type::fifo);
 }
 
 TEST_F(PerfLogGLTest, TwoInstancesWriteALineEach) {
