@@ -1,4 +1,5 @@
-// Follows debris_output.glsl. The frame's final picture with debris: the effect (stretched from its
+// Follows debris_output.glsl and the shape constants (shapeChip, ...), which DebrisShaderTexts makes
+// from the DebrisShape enum. The frame's final picture with debris: the effect (stretched from its
 // render size to the host's viewport) and the pieces of the fragment's tile, each shaped by its
 // material, lit like an object in the room and sorted in front of or behind the effect by its
 // depth. Light and fire glow.
@@ -113,7 +114,7 @@ void main() {
         vec2 dp = dp0 - vec2(mFlutA / max(mFlutW, 1e-3) * sin(mFlutW * age + ph), 0.0) * persp;
         // One frame of shutter.
         float blurLen = speed * lastDt * 0.5 / max(sz, 1e-4);
-        if (speed > 1e-4 && mShape != 3 && mShape != 6) {
+        if (speed > 1e-4 && mShape != shapeDrop && mShape != shapeSpark) {
             vec2 e = vP / speed;
             dp -= e * dot(dp, e) * (1.0 - 1.0 / (1.0 + blurLen));
         }
@@ -130,7 +131,7 @@ void main() {
         }
         float ct = cos(tilt);
         // Foreshortened when edge-on; leaves glide mostly face-on.
-        float fore = max(abs(ct), mShape == 2 ? 0.38 : 0.2);
+        float fore = max(abs(ct), mShape == shapeLeaf ? 0.38 : 0.2);
         float ca = cos(angle);
         float sa = sin(angle);
         vec2 l = vec2(ca * dp.x + sa * dp.y, -sa * dp.x + ca * dp.y) / sz;
@@ -144,7 +145,7 @@ void main() {
         vec4 c = vec4(0.0);
         float emissive = 0.0;
         float thick = 0.0;
-        if (mShape == 0) {
+        if (mShape == shapeChip) {
             // Chip: a rough round flake.
             float th = satan(lf.y, lf.x);
             float rr = 0.72 + 0.14 * sin(3.0 * th + ph) + 0.08 * sin(5.0 * th + 1.7 * ph);
@@ -152,7 +153,7 @@ void main() {
             m = 1.0 - smoothstep(rr - 0.06, rr, r);
             thick = smoothstep(rr - 0.12 - (1.0 - fore) * 0.25, rr - 0.04, r) * 0.35;
             c = tileAt(i, tuv);
-        } else if (mShape == 1) {
+        } else if (mShape == shapeShard) {
             // Shard: a polygon of three to five sides whose cut edge catches light.
             float sides = 3.0 + floor(fract(0.37 * ph) * 3.0);
             float th = satan(lf.y, lf.x) + ph;
@@ -162,7 +163,7 @@ void main() {
             thick = smoothstep(0.82 * rp - 0.1 - (1.0 - fore) * 0.35, 0.82 * rp - 0.02, r);
             c = tileAt(i, tuv);
             c.rgb += 0.3 * thick * c.a;
-        } else if (mShape == 2) {
+        } else if (mShape == shapeLeaf) {
             // Leaf with a midrib.
             float w = 0.42 * pow(max(1.0 - lf.y * lf.y, 0.0), 0.7);
             m = (1.0 - smoothstep(w - 0.05, w, abs(lf.x))) * (abs(lf.y) <= 1.0 ? 1.0 : 0.0);
@@ -170,7 +171,7 @@ void main() {
             c = tileAt(i, tuv);
             c.rgb *= 0.85 + 0.3 * smoothstep(-0.4, 0.4, lf.x);
             c.rgb += vec3(0.12, 0.14, 0.05) * exp(-90.0 * lf.x * lf.x) * c.a;
-        } else if (mShape == 3) {
+        } else if (mShape == shapeDrop) {
             // Drop: a real little sphere, stretched along its flight.
             vec2 e = speed > 1e-4 ? vP / speed : vec2(0.0, -1.0);
             vec2 q = vec2(dot(dp, e), e.x * dp.y - e.y * dp.x) / sz;
@@ -186,7 +187,7 @@ void main() {
             n = nd;
             dif = 1.0;
             backside = 1.0;
-        } else if (mShape == 4) {
+        } else if (mShape == shapeCloud) {
             // Cloud: three soft lobes rolling about each other.
             float rot = age * (0.6 + 0.4 * fract(ph));
             vec2 o1 = vec2(cos(ph + rot), sin(ph + rot)) * 0.45;
@@ -196,7 +197,7 @@ void main() {
                 0.32;
             c = vec4(unpm(tileAt(i, clamp(0.15 * l + 0.5, 0.02, 0.98)), vec3(0.5)), 1.0);
             emissive = mAdditive;
-        } else if (mShape == 5) {
+        } else if (mShape == shapeLight) {
             // Light: a twinkling point with a cross of rays.
             float r = length(l);
             float twinkle = 0.55 + 0.45 * sin(ptime * (14.0 + 10.0 * fract(ph)) + 5.0 * ph);
@@ -206,7 +207,7 @@ void main() {
                 mix(1.0, twinkle, mTwinkle);
             c = vec4(mix(unpm(tileAt(i, vec2(0.5)), vec3(1.0)), vec3(1.0), 0.35) * 1.6, 1.0);
             emissive = 1.0;
-        } else if (mShape == 6) {
+        } else if (mShape == shapeSpark) {
             // Spark streak: white, then orange, then red as it cools.
             vec2 e = speed > 1e-4 ? vP / speed : vec2(0.0, 1.0);
             vec2 q = vec2(dot(dp, e), e.x * dp.y - e.y * dp.x) / sz;
@@ -219,7 +220,7 @@ void main() {
             vec3 hot = mix(unpm(tileAt(i, vec2(0.5)), vec3(1.0, 0.7, 0.3)), vec3(1.0, 0.95, 0.8), 0.4);
             c = vec4(mix(hot * 1.8, vec3(1.0, 0.35, 0.08), 0.6 * cool), 1.0);
             emissive = 1.0;
-        } else if (mShape == 7) {
+        } else if (mShape == shapeGrain) {
             // Grain of sand.
             m = 1.0 - smoothstep(0.7, 1.0, length(l));
             c = vec4(unpm(tileAt(i, vec2(0.5)), vec3(0.7)) * (0.8 + 0.4 * h21(vec2(float(i), 3.0))), 1.0);
@@ -234,24 +235,24 @@ void main() {
             c = tileAt(i, clamp(0.5 * lq + 0.5, 0.02, 0.98));
         }
 
-        if (emissive < 0.5 && mShape != 3) {
+        if (emissive < 0.5 && mShape != shapeDrop) {
             vec3 albedo = unpm(c, vec3(0.5));
             float nearFloor = exp(-max(position.y - 0.03, 0.0) * 10.0);
             vec3 floorBounce = unpm(texture(fxTex, vec2(uv.x, 0.04)), env) * 0.25 * nearFloor;
             vec3 col = albedo * (0.34 + 0.8 * dif) * backside + env * albedo * 0.45 +
                        floorBounce * albedo;
             col = mix(col, 0.55 * col, thick);
-            if (mShape == 1 || mShape == 3 || mShape == 8)
+            if (mShape == shapeShard || mShape == shapePixel)
                 col += vec3(1.0) * specular(n, 40.0) * 0.8;
             c = vec4(min(col, vec3(1.0)) * c.a, c.a);
         }
 
         c.rgb *= 0.72 + 0.56 * fract(3.17 * ph);
-        if (mShape == 4) {
+        if (mShape == shapeCloud) {
             // The same mass over a bigger area.
             float grown = 1.0 + mExpand * (1.0 - life);
             m /= grown * grown;
-        } else if (mShape == 5) {
+        } else if (mShape == shapeLight) {
             m += 0.18 / (1.0 + 10.0 * dot(l, l));
         }
         float melt = 0.85 * exp(-1.6 * dot(lf, lf));
