@@ -629,6 +629,13 @@ std::vector<Piece> Scattered(const fx::DebrisMaterial& material, unsigned seed) 
     return pieces;
 }
 
+// An effect that partly covers the frame's upper right half and leaves the rest clear.
+TexelGrid HalfCoveringEffect() {
+    return TexelGrid::FromFunction(8, 8, [](double u, double v) {
+        return Texel{0.3f * static_cast<float>(u), 0.2f, 0.1f, u + v > 1.0 ? 0.8f : 0.0f};
+    });
+}
+
 TEST_F(DebrisShadersGLTest, TilesHoldEveryPieceThatShowsThere) {
     // One low piece whose shadow darkens the next tile, 16 pixels being a sixth of the height,
     // from 1.8 to 3.3 of its sizes away: only the shadow brings it there.
@@ -660,9 +667,7 @@ TEST_F(DebrisShadersGLTest, TilesHoldEveryPieceThatShowsThere) {
         scene.pieces = c.pieces.empty()
                            ? Scattered(scene.material, 11u + static_cast<unsigned>(c.row))
                            : c.pieces;
-        scene.effect = TexelGrid::FromFunction(8, 8, [](double u, double v) {
-            return Texel{0.3f * static_cast<float>(u), 0.2f, 0.1f, u + v > 1.0 ? 0.8f : 0.0f};
-        });
+        scene.effect = HalfCoveringEffect();
         scene.aspect = static_cast<float>(c.viewport[2]) / static_cast<float>(c.viewport[3]);
         const Drawn binned = DrawInViewport(scene, c.viewport);
         const Drawn everyPiece =
@@ -698,9 +703,7 @@ TEST_F(DebrisShadersGLTest, EveryMaterialsVariantDrawsWhatTheFullProgramDrawsWit
         DrawScene scene;
         scene.material = material;
         scene.pieces = Scattered(material, 29u);
-        scene.effect = TexelGrid::FromFunction(8, 8, [](double u, double v) {
-            return Texel{0.3f * static_cast<float>(u), 0.2f, 0.1f, u + v > 1.0 ? 0.8f : 0.0f};
-        });
+        scene.effect = HalfCoveringEffect();
         const std::array<int, 4> viewport = {0, 0, 64, 36};
         scene.aspect = 64.0f / 36.0f;
         const Drawn full = DrawInViewport(scene, viewport);
