@@ -174,7 +174,7 @@ void Debris::DrawBase(const Frame& frame) {
 
 void Debris::DrawTiles(const Frame& frame, float aspect) {
     ffglex::GpuProgram* variant =
-        drawVariants.ForFrame(DebrisShape{frame.material.shape}, std::chrono::steady_clock::now());
+        drawVariants.ForFrame(frame.material.shape, std::chrono::steady_clock::now());
     ffglex::GpuProgram& program = variant != nullptr ? *variant : draw;
     ffglex::ScopedProgramUse programUse(program.ProgramId());
     ScopedSamplers samplers(program);

@@ -19,7 +19,7 @@ const DebrisMaterial* DebrisMaterialFor(MaterialChoice choice, MaterialRow autoR
 void SetMaterialUniforms(ffglex::GpuProgram& program, const DebrisMaterial& material) {
     for (const MaterialUniform& uniform : MaterialUniforms)
         program.SetUniform1f(uniform.name, material.*uniform.column);
-    program.SetUniform1i("mShape", material.shape);
+    program.SetUniform1i("mShape", static_cast<int>(material.shape));
 }
 
 } // namespace fx

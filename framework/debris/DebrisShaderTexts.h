@@ -3,18 +3,13 @@
 // show, and the draw and its base on the colour where none does.
 #pragma once
 
+#include "debris/DebrisShape.h"
+
 #include <string>
 
 namespace fx {
 
-// A draw variant for the pieces of one shape (DebrisMaterial::shape): the other shapes' code is
-// left out.
-struct DebrisShape {
-    int shape = 0;
-
-    friend bool operator==(DebrisShape a, DebrisShape b) { return a.shape == b.shape; }
-};
-
+// A draw variant is keyed by the one shape it draws: the other shapes' code is left out.
 // For the log: "debris shape 6".
 std::string Describe(DebrisShape variant);
 

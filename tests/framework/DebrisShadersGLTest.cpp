@@ -183,6 +183,8 @@ protected:
         float time = 1.0f;
         int size = 64;
         float aspect = 1.0f;
+        // The draw's full program when null.
+        ffglex::GpuProgram* program = nullptr;
     };
 
     // The draw pass over a square output of scene.size pixels; RGBA floats, bottom row first.
@@ -253,18 +255,19 @@ protected:
                 setView(base);
                 quad.Draw();
             }
-            ffglex::ScopedProgramUse programUse(draw.ProgramId());
-            fx::ScopedSamplers samplers(draw);
+            ffglex::GpuProgram& program = scene.program != nullptr ? *scene.program : draw;
+            ffglex::ScopedProgramUse programUse(program.ProgramId());
+            fx::ScopedSamplers samplers(program);
             samplers.Bind({"fxTex", 0}, effect.ColourTexture());
             samplers.Bind({"atlasTex", 1}, atlas.ColourTexture());
             for (int plane = 0; plane < 4; ++plane)
                 samplers.Bind({StateSamplers[plane], static_cast<GLuint>(2 + plane)},
                               state[plane].ColourTexture());
             samplers.Bind({"binTex", 6}, bins.ColourTexture());
-            setCommon(draw);
-            draw.SetUniform1f("ptime", scene.time);
-            draw.SetUniform1i("tilePixels", tile);
-            setView(draw);
+            setCommon(program);
+            program.SetUniform1f("ptime", scene.time);
+            program.SetUniform1i("tilePixels", tile);
+            setView(program);
             ffglex::ScopedVertexArrayUse arrayUse(tileGrid.Get());
             glDrawArrays(GL_TRIANGLES, 0, 6 * bins.Width() * bins.Height());
         }
@@ -626,6 +629,13 @@ std::vector<Piece> Scattered(const fx::DebrisMaterial& material, unsigned seed) 
     return pieces;
 }
 
+// An effect that partly covers the frame's upper right half and leaves the rest clear.
+TexelGrid HalfCoveringEffect() {
+    return TexelGrid::FromFunction(8, 8, [](double u, double v) {
+        return Texel{0.3f * static_cast<float>(u), 0.2f, 0.1f, u + v > 1.0 ? 0.8f : 0.0f};
+    });
+}
+
 TEST_F(DebrisShadersGLTest, TilesHoldEveryPieceThatShowsThere) {
     // One low piece whose shadow darkens the next tile, 16 pixels being a sixth of the height,
     // from 1.8 to 3.3 of its sizes away: only the shadow brings it there.
@@ -657,9 +667,7 @@ TEST_F(DebrisShadersGLTest, TilesHoldEveryPieceThatShowsThere) {
         scene.pieces = c.pieces.empty()
                            ? Scattered(scene.material, 11u + static_cast<unsigned>(c.row))
                            : c.pieces;
-        scene.effect = TexelGrid::FromFunction(8, 8, [](double u, double v) {
-            return Texel{0.3f * static_cast<float>(u), 0.2f, 0.1f, u + v > 1.0 ? 0.8f : 0.0f};
-        });
+        scene.effect = HalfCoveringEffect();
         scene.aspect = static_cast<float>(c.viewport[2]) / static_cast<float>(c.viewport[3]);
         const Drawn binned = DrawInViewport(scene, c.viewport);
         const Drawn everyPiece =
@@ -680,6 +688,34 @@ TEST_F(DebrisShadersGLTest, TilesHoldEveryPieceThatShowsThere) {
             binnedPieces += std::bitset<32>(word).count();
         const size_t tiles = binned.bins.size() / 4;
         EXPECT_LT(binnedPieces, tiles * living / 2);
+    }
+}
+
+TEST_F(DebrisShadersGLTest, EveryMaterialsVariantDrawsWhatTheFullProgramDrawsWithoutMShape) {
+    // A variant whose text the pin missed would be the full program again: the same pictures at
+    // the cost of every shape.
+    EXPECT_NE(draw.UniformLocation("mShape"), -1);
+    for (const fx::DebrisMaterial& material : fx::DebrisMaterials) {
+        SCOPED_TRACE(std::string(material.name));
+        ffglex::GpuProgram variant;
+        ASSERT_TRUE(variant.Build(fx::shaders::debris_tiles, fx::DebrisDrawShader(material.shape)));
+        EXPECT_EQ(variant.UniformLocation("mShape"), -1);
+        DrawScene scene;
+        scene.material = material;
+        scene.pieces = Scattered(material, 29u);
+        scene.effect = HalfCoveringEffect();
+        const std::array<int, 4> viewport = {0, 0, 64, 36};
+        scene.aspect = 64.0f / 36.0f;
+        const Drawn full = DrawInViewport(scene, viewport);
+        scene.program = &variant;
+        const Drawn pinned = DrawInViewport(scene, viewport);
+        ASSERT_EQ(pinned.pixels.size(), full.pixels.size());
+        float largest = 0.0f;
+        for (size_t i = 0; i < full.pixels.size(); ++i)
+            largest = std::max(largest, std::abs(pinned.pixels[i] - full.pixels[i]));
+        // Without the other shapes' blocks the compiler may round the same arithmetic apart.
+        EXPECT_LE(largest, 1e-6f);
+        variant.Release();
     }
 }
 

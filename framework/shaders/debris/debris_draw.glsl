@@ -1,7 +1,8 @@
-// Follows debris_output.glsl. The frame's final picture with debris: the effect (stretched from its
-// render size to the host's viewport) and the pieces of the fragment's tile, each shaped by its
-// material, lit like an object in the room and sorted in front of or behind the effect by its
-// depth. Light and fire glow.
+// Follows debris_output.glsl and the shape constants (shapeChip, ...), which DebrisShaderTexts makes
+// from the DebrisShape enum. The frame's final picture with debris: the effect (stretched from its
+// render size to the host's viewport) and the pieces of the fragment's tile, each drawn by the
+// function of its material's shape, lit like an object in the room and sorted in front of or
+// behind the effect by its depth. Light and fire glow.
 out vec4 fragColor;
 
 uniform sampler2D fxTex;
@@ -40,6 +41,190 @@ vec4 tileAt(int i, vec2 t) {
 
 float specular(vec3 n, float exponent) {
     return pow(max(dot(reflect(-keyLight, n), vec3(0.0, 0.0, 1.0)), 0.0), exponent);
+}
+
+// Where the fragment lies on one piece, as the shapes read it.
+struct PieceAt {
+    int index;
+    // The piece's seed, for its own variations of the shape.
+    float phase;
+    // Seconds since birth, and the share of its life left.
+    float age;
+    float life;
+    // From the piece's centre in P units, after flutter, shutter and pixel grid.
+    vec2 offset;
+    // The offset turned with the piece, in sizes; facing is it foreshortened by the tilt by fore.
+    vec2 local;
+    vec2 facing;
+    float fore;
+    vec2 velocity;
+    float speed;
+    float size;
+    // The shutter's streak, in sizes.
+    float blurLen;
+    // Light bounced from the effect around the fragment.
+    vec3 env;
+};
+
+// A shape's picture of its piece at the fragment.
+struct ShapeLook {
+    float coverage;
+    vec4 colour;
+    // The share of the colour that glows instead of covering.
+    float emissive;
+    // The room's light shades it, darkening it towards its edge by thick; glossy adds a
+    // highlight.
+    bool lit;
+    float thick;
+    bool glossy;
+};
+
+// A matte face in the room's light.
+ShapeLook matte(float coverage, vec4 colour) {
+    ShapeLook look;
+    look.coverage = coverage;
+    look.colour = colour;
+    look.emissive = 0.0;
+    look.lit = true;
+    look.thick = 0.0;
+    look.glossy = false;
+    return look;
+}
+
+// The piece's picture on its face.
+vec4 facePicture(PieceAt at) {
+    return tileAt(at.index, clamp(at.facing * 0.5 + 0.5, 0.02, 0.98));
+}
+
+// A rough round flake.
+ShapeLook drawChip(PieceAt at) {
+    vec2 lf = at.facing;
+    float th = satan(lf.y, lf.x);
+    float rr = 0.72 + 0.14 * sin(3.0 * th + at.phase) + 0.08 * sin(5.0 * th + 1.7 * at.phase);
+    float r = length(lf);
+    ShapeLook look = matte(1.0 - smoothstep(rr - 0.06, rr, r), facePicture(at));
+    look.thick = smoothstep(rr - 0.12 - (1.0 - at.fore) * 0.25, rr - 0.04, r) * 0.35;
+    return look;
+}
+
+// A polygon of three to five sides whose cut edge catches light.
+ShapeLook drawShard(PieceAt at) {
+    vec2 lf = at.facing;
+    float sides = 3.0 + floor(fract(0.37 * at.phase) * 3.0);
+    float th = satan(lf.y, lf.x) + at.phase;
+    float rp = cos(3.14159 / sides) / cos(mod(th, 6.28318 / sides) - 3.14159 / sides);
+    float r = length(lf);
+    float thick = smoothstep(0.82 * rp - 0.1 - (1.0 - at.fore) * 0.35, 0.82 * rp - 0.02, r);
+    vec4 c = facePicture(at);
+    c.rgb += 0.3 * thick * c.a;
+    ShapeLook look = matte(1.0 - smoothstep(0.82 * rp - 0.03, 0.82 * rp, r), c);
+    look.thick = thick;
+    look.glossy = true;
+    return look;
+}
+
+// A leaf with a midrib.
+ShapeLook drawLeaf(PieceAt at) {
+    vec2 lf = at.facing;
+    float w = 0.42 * pow(max(1.0 - lf.y * lf.y, 0.0), 0.7);
+    vec4 c = facePicture(at);
+    c.rgb *= 0.85 + 0.3 * smoothstep(-0.4, 0.4, lf.x);
+    c.rgb += vec3(0.12, 0.14, 0.05) * exp(-90.0 * lf.x * lf.x) * c.a;
+    ShapeLook look =
+        matte((1.0 - smoothstep(w - 0.05, w, abs(lf.x))) * (abs(lf.y) <= 1.0 ? 1.0 : 0.0), c);
+    look.thick = smoothstep(w - 0.1, w - 0.02, abs(lf.x)) * 0.25;
+    return look;
+}
+
+// A real little sphere, stretched along its flight; it shades itself.
+ShapeLook drawDrop(PieceAt at) {
+    vec2 e = at.speed > 1e-4 ? at.velocity / at.speed : vec2(0.0, -1.0);
+    vec2 dp = at.offset;
+    vec2 q = vec2(dot(dp, e), e.x * dp.y - e.y * dp.x) / at.size;
+    q.x /= 1.0 + mStretch * at.speed * 8.0 + at.blurLen;
+    float r = length(q);
+    vec3 body = unpm(tileAt(at.index, vec2(0.5)), vec3(0.6));
+    vec3 nd = vec3(0.9 * q, sqrt(max(1.0 - 0.81 * dot(q, q), 0.0)));
+    float fresnel = pow(1.0 - nd.z, 3.0);
+    vec3 col = mix(body * 1.05 + 0.08, at.env + body * 0.6 + 0.25, fresnel) +
+               vec3(1.0) * specular(nd, 50.0) * 1.6;
+    ShapeLook look = matte(1.0 - smoothstep(0.85, 1.0, r), vec4(col, 0.85 + 0.15 * fresnel));
+    look.lit = false;
+    return look;
+}
+
+// Three soft lobes rolling about each other, the same mass over a bigger area as they grow.
+ShapeLook drawCloud(PieceAt at) {
+    vec2 l = at.local;
+    float ph = at.phase;
+    float rot = at.age * (0.6 + 0.4 * fract(ph));
+    vec2 o1 = vec2(cos(ph + rot), sin(ph + rot)) * 0.45;
+    vec2 o2 = vec2(cos(1.7 * ph - rot), sin(1.7 * ph - rot)) * 0.4;
+    float m = (exp(-2.2 * dot(l, l)) + 0.7 * exp(-3.0 * dot(l - o1, l - o1)) +
+               0.6 * exp(-3.5 * dot(l - o2, l - o2))) *
+              0.32;
+    float grown = 1.0 + mExpand * (1.0 - at.life);
+    m /= grown * grown;
+    ShapeLook look =
+        matte(m, vec4(unpm(tileAt(at.index, clamp(0.15 * l + 0.5, 0.02, 0.98)), vec3(0.5)), 1.0));
+    look.emissive = mAdditive;
+    look.lit = mAdditive < 0.5;
+    return look;
+}
+
+// A twinkling point with a cross of rays and a faint halo.
+ShapeLook drawLight(PieceAt at) {
+    vec2 l = at.local;
+    float r = length(l);
+    float twinkle = 0.55 + 0.45 * sin(ptime * (14.0 + 10.0 * fract(at.phase)) + 5.0 * at.phase);
+    float m = (exp(-14.0 * r * r) + (exp(-22.0 * abs(l.x)) * exp(-1.5 * l.y * l.y) +
+                                     exp(-22.0 * abs(l.y)) * exp(-1.5 * l.x * l.x)) *
+                                        0.5) *
+              mix(1.0, twinkle, mTwinkle);
+    m += 0.18 / (1.0 + 10.0 * dot(l, l));
+    ShapeLook look = matte(
+        m, vec4(mix(unpm(tileAt(at.index, vec2(0.5)), vec3(1.0)), vec3(1.0), 0.35) * 1.6, 1.0));
+    look.emissive = 1.0;
+    look.lit = false;
+    return look;
+}
+
+// A streak: white, then orange, then red as it cools.
+ShapeLook drawSpark(PieceAt at) {
+    vec2 e = at.speed > 1e-4 ? at.velocity / at.speed : vec2(0.0, 1.0);
+    vec2 dp = at.offset;
+    vec2 q = vec2(dot(dp, e), e.x * dp.y - e.y * dp.x) / at.size;
+    float len = 1.0 + mStretch * at.speed * 14.0 + at.blurLen;
+    float along = clamp(q.x / len, -1.0, 0.3);
+    float m = exp(-6.0 * q.y * q.y) * smoothstep(-1.0, -0.2, along) *
+              (1.0 - smoothstep(0.0, 0.3, q.x / len)) *
+              mix(1.0, 0.7 + 0.3 * sin(30.0 * ptime + 7.0 * at.phase), mTwinkle);
+    float cool = smoothstep(0.0, 1.0, at.age / max(mLife, 1e-3));
+    vec3 hot =
+        mix(unpm(tileAt(at.index, vec2(0.5)), vec3(1.0, 0.7, 0.3)), vec3(1.0, 0.95, 0.8), 0.4);
+    ShapeLook look = matte(m, vec4(mix(hot * 1.8, vec3(1.0, 0.35, 0.08), 0.6 * cool), 1.0));
+    look.emissive = 1.0;
+    look.lit = false;
+    return look;
+}
+
+// A grain of sand.
+ShapeLook drawGrain(PieceAt at) {
+    return matte(1.0 - smoothstep(0.7, 1.0, length(at.local)),
+                 vec4(unpm(tileAt(at.index, vec2(0.5)), vec3(0.7)) *
+                          (0.8 + 0.4 * h21(vec2(float(at.index), 3.0))),
+                      1.0));
+}
+
+// A square on the pixel grid.
+ShapeLook drawPixel(PieceAt at) {
+    vec2 lq = at.offset / at.size;
+    float extent = max(abs(lq.x), abs(lq.y));
+    ShapeLook look =
+        matte(extent <= 0.7 ? 1.0 : 0.0, tileAt(at.index, clamp(0.5 * lq + 0.5, 0.02, 0.98)));
+    look.thick = extent >= 0.55 ? 0.4 : 0.0;
+    look.glossy = true;
+    return look;
 }
 
 void main() {
@@ -111,9 +296,9 @@ void main() {
         float sz = sz0 * (1.0 + mExpand * (1.0 - life)) * (1.0 + 0.35 * endBlur);
 
         vec2 dp = dp0 - vec2(mFlutA / max(mFlutW, 1e-3) * sin(mFlutW * age + ph), 0.0) * persp;
-        // One frame of shutter.
+        // One frame of shutter; drops and sparks draw their own streak.
         float blurLen = speed * lastDt * 0.5 / max(sz, 1e-4);
-        if (speed > 1e-4 && mShape != 3 && mShape != 6) {
+        if (speed > 1e-4 && mShape != shapeDrop && mShape != shapeSpark) {
             vec2 e = vP / speed;
             dp -= e * dot(dp, e) * (1.0 - 1.0 / (1.0 + blurLen));
         }
@@ -130,7 +315,7 @@ void main() {
         }
         float ct = cos(tilt);
         // Foreshortened when edge-on; leaves glide mostly face-on.
-        float fore = max(abs(ct), mShape == 2 ? 0.38 : 0.2);
+        float fore = max(abs(ct), mShape == shapeLeaf ? 0.38 : 0.2);
         float ca = cos(angle);
         float sa = sin(angle);
         vec2 l = vec2(ca * dp.x + sa * dp.y, -sa * dp.x + ca * dp.y) / sz;
@@ -139,121 +324,59 @@ void main() {
         float dif = abs(dot(n, keyLight));
         float backside = ct < 0.0 ? 0.62 : 1.0;
 
-        vec2 tuv = clamp(lf * 0.5 + 0.5, 0.02, 0.98);
-        float m = 0.0;
-        vec4 c = vec4(0.0);
-        float emissive = 0.0;
-        float thick = 0.0;
-        if (mShape == 0) {
-            // Chip: a rough round flake.
-            float th = satan(lf.y, lf.x);
-            float rr = 0.72 + 0.14 * sin(3.0 * th + ph) + 0.08 * sin(5.0 * th + 1.7 * ph);
-            float r = length(lf);
-            m = 1.0 - smoothstep(rr - 0.06, rr, r);
-            thick = smoothstep(rr - 0.12 - (1.0 - fore) * 0.25, rr - 0.04, r) * 0.35;
-            c = tileAt(i, tuv);
-        } else if (mShape == 1) {
-            // Shard: a polygon of three to five sides whose cut edge catches light.
-            float sides = 3.0 + floor(fract(0.37 * ph) * 3.0);
-            float th = satan(lf.y, lf.x) + ph;
-            float rp = cos(3.14159 / sides) / cos(mod(th, 6.28318 / sides) - 3.14159 / sides);
-            float r = length(lf);
-            m = 1.0 - smoothstep(0.82 * rp - 0.03, 0.82 * rp, r);
-            thick = smoothstep(0.82 * rp - 0.1 - (1.0 - fore) * 0.35, 0.82 * rp - 0.02, r);
-            c = tileAt(i, tuv);
-            c.rgb += 0.3 * thick * c.a;
-        } else if (mShape == 2) {
-            // Leaf with a midrib.
-            float w = 0.42 * pow(max(1.0 - lf.y * lf.y, 0.0), 0.7);
-            m = (1.0 - smoothstep(w - 0.05, w, abs(lf.x))) * (abs(lf.y) <= 1.0 ? 1.0 : 0.0);
-            thick = smoothstep(w - 0.1, w - 0.02, abs(lf.x)) * 0.25;
-            c = tileAt(i, tuv);
-            c.rgb *= 0.85 + 0.3 * smoothstep(-0.4, 0.4, lf.x);
-            c.rgb += vec3(0.12, 0.14, 0.05) * exp(-90.0 * lf.x * lf.x) * c.a;
-        } else if (mShape == 3) {
-            // Drop: a real little sphere, stretched along its flight.
-            vec2 e = speed > 1e-4 ? vP / speed : vec2(0.0, -1.0);
-            vec2 q = vec2(dot(dp, e), e.x * dp.y - e.y * dp.x) / sz;
-            q.x /= 1.0 + mStretch * speed * 8.0 + blurLen;
-            float r = length(q);
-            m = 1.0 - smoothstep(0.85, 1.0, r);
-            vec3 body = unpm(tileAt(i, vec2(0.5)), vec3(0.6));
-            vec3 nd = vec3(0.9 * q, sqrt(max(1.0 - 0.81 * dot(q, q), 0.0)));
-            float fresnel = pow(1.0 - nd.z, 3.0);
-            vec3 col = mix(body * 1.05 + 0.08, env + body * 0.6 + 0.25, fresnel) +
-                       vec3(1.0) * specular(nd, 50.0) * 1.6;
-            c = vec4(col, 0.85 + 0.15 * fresnel);
-            n = nd;
-            dif = 1.0;
-            backside = 1.0;
-        } else if (mShape == 4) {
-            // Cloud: three soft lobes rolling about each other.
-            float rot = age * (0.6 + 0.4 * fract(ph));
-            vec2 o1 = vec2(cos(ph + rot), sin(ph + rot)) * 0.45;
-            vec2 o2 = vec2(cos(1.7 * ph - rot), sin(1.7 * ph - rot)) * 0.4;
-            m = (exp(-2.2 * dot(l, l)) + 0.7 * exp(-3.0 * dot(l - o1, l - o1)) +
-                 0.6 * exp(-3.5 * dot(l - o2, l - o2))) *
-                0.32;
-            c = vec4(unpm(tileAt(i, clamp(0.15 * l + 0.5, 0.02, 0.98)), vec3(0.5)), 1.0);
-            emissive = mAdditive;
-        } else if (mShape == 5) {
-            // Light: a twinkling point with a cross of rays.
-            float r = length(l);
-            float twinkle = 0.55 + 0.45 * sin(ptime * (14.0 + 10.0 * fract(ph)) + 5.0 * ph);
-            m = (exp(-14.0 * r * r) + (exp(-22.0 * abs(l.x)) * exp(-1.5 * l.y * l.y) +
-                                       exp(-22.0 * abs(l.y)) * exp(-1.5 * l.x * l.x)) *
-                                          0.5) *
-                mix(1.0, twinkle, mTwinkle);
-            c = vec4(mix(unpm(tileAt(i, vec2(0.5)), vec3(1.0)), vec3(1.0), 0.35) * 1.6, 1.0);
-            emissive = 1.0;
-        } else if (mShape == 6) {
-            // Spark streak: white, then orange, then red as it cools.
-            vec2 e = speed > 1e-4 ? vP / speed : vec2(0.0, 1.0);
-            vec2 q = vec2(dot(dp, e), e.x * dp.y - e.y * dp.x) / sz;
-            float len = 1.0 + mStretch * speed * 14.0 + blurLen;
-            float along = clamp(q.x / len, -1.0, 0.3);
-            m = exp(-6.0 * q.y * q.y) * smoothstep(-1.0, -0.2, along) *
-                (1.0 - smoothstep(0.0, 0.3, q.x / len)) *
-                mix(1.0, 0.7 + 0.3 * sin(30.0 * ptime + 7.0 * ph), mTwinkle);
-            float cool = smoothstep(0.0, 1.0, age / max(mLife, 1e-3));
-            vec3 hot = mix(unpm(tileAt(i, vec2(0.5)), vec3(1.0, 0.7, 0.3)), vec3(1.0, 0.95, 0.8), 0.4);
-            c = vec4(mix(hot * 1.8, vec3(1.0, 0.35, 0.08), 0.6 * cool), 1.0);
-            emissive = 1.0;
-        } else if (mShape == 7) {
-            // Grain of sand.
-            m = 1.0 - smoothstep(0.7, 1.0, length(l));
-            c = vec4(unpm(tileAt(i, vec2(0.5)), vec3(0.7)) * (0.8 + 0.4 * h21(vec2(float(i), 3.0))), 1.0);
+        PieceAt at;
+        at.index = i;
+        at.phase = ph;
+        at.age = age;
+        at.life = life;
+        at.offset = dp;
+        at.local = l;
+        at.facing = lf;
+        at.fore = fore;
+        at.velocity = vP;
+        at.speed = speed;
+        at.size = sz;
+        at.blurLen = blurLen;
+        at.env = env;
+        ShapeLook look;
+        if (mShape == shapeChip) {
+            look = drawChip(at);
+        } else if (mShape == shapeShard) {
+            look = drawShard(at);
+        } else if (mShape == shapeLeaf) {
+            look = drawLeaf(at);
+        } else if (mShape == shapeDrop) {
+            look = drawDrop(at);
+        } else if (mShape == shapeCloud) {
+            look = drawCloud(at);
+        } else if (mShape == shapeLight) {
+            look = drawLight(at);
+        } else if (mShape == shapeSpark) {
+            look = drawSpark(at);
+        } else if (mShape == shapeGrain) {
+            look = drawGrain(at);
         } else {
-            // Pixel, flickering out for whole 1/15 s steps.
+            // Pixels flicker out for whole 1/15 s steps.
             if (h21(vec2(float(i), floor(15.0 * ptime))) < 0.18)
                 continue;
-            vec2 lq = dp / sz;
-            float extent = max(abs(lq.x), abs(lq.y));
-            m = extent <= 0.7 ? 1.0 : 0.0;
-            thick = extent >= 0.55 ? 0.4 : 0.0;
-            c = tileAt(i, clamp(0.5 * lq + 0.5, 0.02, 0.98));
+            look = drawPixel(at);
         }
 
-        if (emissive < 0.5 && mShape != 3) {
+        vec4 c = look.colour;
+        if (look.lit) {
             vec3 albedo = unpm(c, vec3(0.5));
             float nearFloor = exp(-max(position.y - 0.03, 0.0) * 10.0);
             vec3 floorBounce = unpm(texture(fxTex, vec2(uv.x, 0.04)), env) * 0.25 * nearFloor;
             vec3 col = albedo * (0.34 + 0.8 * dif) * backside + env * albedo * 0.45 +
                        floorBounce * albedo;
-            col = mix(col, 0.55 * col, thick);
-            if (mShape == 1 || mShape == 3 || mShape == 8)
+            col = mix(col, 0.55 * col, look.thick);
+            if (look.glossy)
                 col += vec3(1.0) * specular(n, 40.0) * 0.8;
             c = vec4(min(col, vec3(1.0)) * c.a, c.a);
         }
 
         c.rgb *= 0.72 + 0.56 * fract(3.17 * ph);
-        if (mShape == 4) {
-            // The same mass over a bigger area.
-            float grown = 1.0 + mExpand * (1.0 - life);
-            m /= grown * grown;
-        } else if (mShape == 5) {
-            m += 0.18 / (1.0 + 10.0 * dot(l, l));
-        }
+        float m = look.coverage;
         float melt = 0.85 * exp(-1.6 * dot(lf, lf));
         m = mix(m, min(m, melt) + 0.35 * melt, endBlur) * (1.0 - 0.85 * endBlur);
         // Out of the focal plane: softer, and dimmer when far.
@@ -266,13 +389,13 @@ void main() {
             continue;
 
         bool inFront = z < -0.05;
-        if (emissive > 0.0) {
-            vec3 glow = c.rgb * m * emissive;
+        if (look.emissive > 0.0) {
+            vec3 glow = c.rgb * m * look.emissive;
             if (inFront)
                 glowFront += glow;
             else
                 glowBack += glow;
-            c *= 1.0 - emissive;
+            c *= 1.0 - look.emissive;
         }
         c *= m;
         // A later piece lies over the earlier ones.
