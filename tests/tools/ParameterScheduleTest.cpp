@@ -10,8 +10,8 @@
 namespace tooltest {
 namespace {
 
-using ffglrender::Keyframe;
-using ffglrender::ParameterSchedule;
+using toolsupport::Keyframe;
+using toolsupport::ParameterSchedule;
 using toolsupport::ParameterSetting;
 using toolsupport::SettingError;
 

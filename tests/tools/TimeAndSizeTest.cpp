@@ -11,8 +11,8 @@
 
 namespace {
 
-using ffglrender::ParseTime;
 using ffglrender::SizeRequest;
+using toolsupport::ParseTime;
 
 TEST(TimeTextTest, SecondsMinutesAndHours) {
     const std::vector<std::pair<const char*, double>> accepted{
@@ -49,10 +49,10 @@ TEST(DecimalTextTest, WellFormedNumbersSaturateInsteadOfFailing) {
 }
 
 TEST(TempoFilterTest, FactorsOutsideOneStepAreChained) {
-    EXPECT_EQ(ffglrender::TempoFilter(2.0), "atempo=2");
-    EXPECT_EQ(ffglrender::TempoFilter(0.75), "atempo=0.75");
-    EXPECT_EQ(ffglrender::TempoFilter(6.0), "atempo=2,atempo=2,atempo=1.5");
-    EXPECT_EQ(ffglrender::TempoFilter(0.1), "atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8");
+    EXPECT_EQ(toolsupport::TempoFilter(2.0), "atempo=2");
+    EXPECT_EQ(toolsupport::TempoFilter(0.75), "atempo=0.75");
+    EXPECT_EQ(toolsupport::TempoFilter(6.0), "atempo=2,atempo=2,atempo=1.5");
+    EXPECT_EQ(toolsupport::TempoFilter(0.1), "atempo=0.5,atempo=0.5,atempo=0.5,atempo=0.8");
 }
 
 } // namespace

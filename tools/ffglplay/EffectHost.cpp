@@ -27,7 +27,7 @@ EffectHost::EffectHost(const std::filesystem::path& pluginPath, uint32_t width, 
         gpuTimer = GpuTimer::Create();
     } catch (const std::runtime_error& error) {
         Close();
-        throw ffglrender::ToolError(ffglrender::ExitCode::PluginFailed, error.what());
+        throw toolsupport::ToolError(toolsupport::ExitCode::PluginFailed, error.what());
     }
     sendsTime = effect->library.Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME) == 1;
 }

@@ -25,7 +25,7 @@ namespace ffglplay {
 
 class EffectHost {
 public:
-    // Throws ffglrender::ToolError (plugin failed). log is the context's debug output and must
+    // Throws toolsupport::ToolError (plugin failed). log is the context's debug output and must
     // outlive the host.
     EffectHost(const std::filesystem::path& pluginPath, uint32_t width, uint32_t height,
                const headless::DebugMessageLog& log, bool check);

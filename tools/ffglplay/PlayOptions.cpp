@@ -9,8 +9,8 @@
 namespace ffglplay {
 namespace {
 
-using ffglrender::ExitCode;
-using ffglrender::ToolError;
+using toolsupport::ExitCode;
+using toolsupport::ToolError;
 
 [[noreturn]] void Fail(const std::string& message) {
     throw ToolError(ExitCode::BadCommandLine, message + " (--help shows the usage)");

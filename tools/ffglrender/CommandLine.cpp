@@ -15,7 +15,8 @@ namespace ffglrender {
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-    throw ToolError(ExitCode::BadCommandLine, message + " (--help shows the usage)");
+    throw toolsupport::ToolError(toolsupport::ExitCode::BadCommandLine,
+                                 message + " (--help shows the usage)");
 }
 
 std::string Quoted(std::string_view text) {
@@ -38,7 +39,7 @@ int WholeNumberIn(const std::string& option, const std::string& text, int low, i
 }
 
 double Time(const std::string& option, const std::string& text) {
-    const std::optional<double> seconds = ParseTime(text);
+    const std::optional<double> seconds = toolsupport::ParseTime(text);
     if (!seconds)
         Fail(option + " expects a time such as 12.5 (seconds), 1:30 or 0:01:30.5, got " +
              Quoted(text));
@@ -69,7 +70,7 @@ void Convert(const GivenTexts& given, RenderOptions& options) {
     if (given.frames)
         options.frames = FrameCount(*given.frames);
     if (given.frameRate) {
-        options.frameRate = FrameRate::Parse(*given.frameRate);
+        options.frameRate = toolsupport::FrameRate::Parse(*given.frameRate);
         if (!options.frameRate)
             Fail("--fps expects a positive rate such as 30, 29.97 or 30000/1001, got " +
                  Quoted(*given.frameRate));

@@ -9,7 +9,7 @@ namespace ffglrender {
 namespace {
 
 [[noreturn]] void FailPlugin(const std::string& message) {
-    throw ToolError(ExitCode::PluginFailed, message);
+    throw toolsupport::ToolError(toolsupport::ExitCode::PluginFailed, message);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace ffglrender {
 namespace {
 
 [[noreturn]] void FailPlugin(const std::string& message) {
-    throw ToolError(ExitCode::PluginFailed, message);
+    throw toolsupport::ToolError(toolsupport::ExitCode::PluginFailed, message);
 }
 
 } // namespace
@@ -71,7 +71,8 @@ void EffectRenderer::Close() noexcept {
 
 void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {
     if (toolsupport::ApplySetting(*session, setting) != FF_SUCCESS)
-        throw ToolError(ExitCode::RenderFailed, "the plugin refused the value of " + setting.name);
+        throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                     "the plugin refused the value of " + setting.name);
 }
 
 float EffectRenderer::Value(uint32_t index) {
@@ -105,7 +106,8 @@ headless::Image EffectRenderer::Render(const headless::Image& picture, double se
     headless::Image rendered = target.ReadViewportPixels();
     CollectGLErrors();
     if (result != FF_SUCCESS)
-        throw ToolError(ExitCode::RenderFailed, "the plugin failed to render a frame");
+        throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                     "the plugin failed to render a frame");
     return toolsupport::Unpremultiplied(std::move(rendered));
 }
 
