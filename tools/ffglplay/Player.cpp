@@ -206,8 +206,7 @@ void Player::LoadPlugin(const std::string& path) {
     try {
         const uint32_t width = std::max<uint32_t>(1, outputRectangle.width);
         const uint32_t height = std::max<uint32_t>(1, outputRectangle.height);
-        host = std::make_unique<EffectHost>(path, width, height, window.DebugMessages(),
-                                            options.check);
+        host = std::make_unique<EffectHost>(path, width, height, options.check);
         panel.emplace(*host);
         pluginProblem = {};
         renderProblem = {};
@@ -748,8 +747,8 @@ int Player::Run() {
                 ++lockstepFrames;
         }
         DrawFrame();
-        // Every message stays in the log until cleared; the checks have read what they need.
-        window.DebugMessages().Clear();
+        if (host)
+            host->ForgetDebugMessages();
         if (tick) {
             ++ticks;
             if (options.frames && ticks >= *options.frames)

@@ -2,21 +2,20 @@
 // identity, and the check that it is an effect of one input. A failure names its step.
 #pragma once
 
+#include "PluginHost.h"
 #include "PluginInfo.h"
 #include "PluginLibrary.h"
 
 #include <filesystem>
 #include <string>
 
-namespace ffglrender {
+namespace toolsupport {
 
-struct EffectLibrary {
-    headless::PluginLibrary library;
-    toolsupport::PluginInfo info;
-};
+// Throws ToolError (plugin failed).
+headless::PluginHost LoadPlugin(const std::filesystem::path& pluginPath);
 
 // tool names the program in messages ("ffglrender renders effects of one input"). Throws
 // ToolError (plugin failed).
-EffectLibrary OpenEffectLibrary(const std::filesystem::path& pluginPath, const std::string& tool);
+PluginInfo InitialiseEffect(const headless::PluginLibrary& library, const std::string& tool);
 
-} // namespace ffglrender
+} // namespace toolsupport
