@@ -2,7 +2,7 @@
 
 #include <exception>
 #include <filesystem>
-#include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace headless {
