@@ -23,16 +23,16 @@ constexpr int QuickPassTimeFrames = 30;
 int ParseCount(const std::string& option, const std::string& text, int smallest) {
     const std::optional<int> value = toolsupport::ParseExact<int>(text);
     if (!value || *value < smallest)
-        throw UsageError(option + " takes a whole number of at least " + std::to_string(smallest) +
-                         ", not \"" + text + "\"");
+        throw toolsupport::UsageError(option + " takes a whole number of at least " +
+                                      std::to_string(smallest) + ", not \"" + text + "\"");
     return *value;
 }
 
 double ParseSeconds(const std::string& option, const std::string& text, bool zeroAllowed) {
     const std::optional<double> value = toolsupport::ParseExact<double>(text);
     if (!value || !std::isfinite(*value) || *value < 0.0 || (*value == 0.0 && !zeroAllowed))
-        throw UsageError(option + " takes a " + (zeroAllowed ? "" : "positive ") +
-                         "number of seconds, not \"" + text + "\"");
+        throw toolsupport::UsageError(option + " takes a " + (zeroAllowed ? "" : "positive ") +
+                                      "number of seconds, not \"" + text + "\"");
     return *value;
 }
 
@@ -80,15 +80,16 @@ std::vector<CaseSpec> StandardCases() {
 CaseSpec ParseCaseSpec(std::string_view text) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0)
-        throw UsageError("--case \"" + std::string(text) +
-                         "\": expected LABEL:NAME=VALUE[,NAME=VALUE...]");
+        throw toolsupport::UsageError("--case \"" + std::string(text) +
+                                      "\": expected LABEL:NAME=VALUE[,NAME=VALUE...]");
     CaseSpec spec;
     spec.label = std::string(text.substr(0, colon));
     if (IsReservedRowLabel(spec.label))
-        throw UsageError("--case: the label \"" + spec.label + "\" is taken by a built-in row");
+        throw toolsupport::UsageError("--case: the label \"" + spec.label +
+                                      "\" is taken by a built-in row");
     const std::string_view settings = text.substr(colon + 1);
     if (settings.empty())
-        throw UsageError("--case \"" + std::string(text) + "\" has no settings");
+        throw toolsupport::UsageError("--case \"" + std::string(text) + "\" has no settings");
     spec.assignments = SplitAtCommas(settings);
     return spec;
 }
@@ -120,12 +121,12 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     app.add_option("arguments", unexpected);
     try {
         toolsupport::ParseCommandLine(app, arguments);
-    } catch (const toolsupport::CommandLineError& error) {
-        throw UsageError(std::string(error.what()) + " (see --help)");
+    } catch (const toolsupport::UsageError& error) {
+        throw toolsupport::UsageError(std::string(error.what()) + " (see --help)");
     }
     if (!unexpected.empty())
-        throw UsageError("unexpected argument \"" + unexpected.front() +
-                         "\"; ffglbench takes only options (see --help)");
+        throw toolsupport::UsageError("unexpected argument \"" + unexpected.front() +
+                                      "\"; ffglbench takes only options (see --help)");
     options.passTimes = !noPassTimes;
     const auto given_ = [&](const char* name) -> const std::string* {
         return app.count(name) > 0 ? &texts[name] : nullptr;
@@ -155,20 +156,23 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     if (const std::string* value = given_("--plot"))
         options.plotPath = *value;
     if (options.moving && options.input)
-        throw UsageError("--moving and --input exclude each other: the moving input is a "
-                         "generated figure");
+        throw toolsupport::UsageError(
+            "--moving and --input exclude each other: the moving input is a "
+            "generated figure");
     if (const std::string* value = given_("--pass-frames"))
         given.passTimeFrames = ParseCount("--pass-frames", *value, 1);
     if (const std::string* value = given_("--cases")) {
         if (*value != "standard")
-            throw UsageError("--cases \"" + *value + "\": the one set is \"standard\"");
+            throw toolsupport::UsageError("--cases \"" + *value +
+                                          "\": the one set is \"standard\"");
         options.cases = StandardCases();
     }
     for (const std::string& text : caseTexts) {
         CaseSpec spec = ParseCaseSpec(text);
         for (const CaseSpec& earlier : options.cases)
             if (earlier.label == spec.label)
-                throw UsageError("--case: the label \"" + spec.label + "\" is used twice");
+                throw toolsupport::UsageError("--case: the label \"" + spec.label +
+                                              "\" is used twice");
         options.cases.push_back(std::move(spec));
     }
 
@@ -176,7 +180,7 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
         options.sizes =
             ParseFrameSizes(given.sizes.value_or(options.quick ? QuickSizes : DefaultSizes));
     } catch (const std::invalid_argument& error) {
-        throw UsageError(std::string("--sizes: ") + error.what());
+        throw toolsupport::UsageError(std::string("--sizes: ") + error.what());
     }
     options.frames = given.frames;
     if (!options.frames && options.quick)

@@ -2,21 +2,15 @@
 #pragma once
 
 #include "FrameSize.h"
+#include "UsageError.h"
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bench {
-
-// The command line is wrong; the message is one line, fit to print after the tool's name.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A labelled row of the plugin under test with its own parameter settings.
 struct CaseSpec {
@@ -67,10 +61,10 @@ struct BenchOptions {
 // and debris of two materials.
 std::vector<CaseSpec> StandardCases();
 
-// "LABEL:NAME=VALUE,NAME=VALUE". Throws UsageError without a label or a setting.
+// "LABEL:NAME=VALUE,NAME=VALUE". Throws toolsupport::UsageError without a label or a setting.
 CaseSpec ParseCaseSpec(std::string_view text);
 
-// arguments excludes the program name. Throws UsageError.
+// arguments excludes the program name. Throws toolsupport::UsageError.
 BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments);
 
 // Row labels the benchmark uses itself; a case may not take them.

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     bench::BenchOptions options;
     try {
         options = bench::ParseBenchOptions(arguments);
-    } catch (const bench::UsageError& error) {
+    } catch (const toolsupport::UsageError& error) {
         std::fprintf(stderr, "ffglbench: %s\n", error.what());
         return 2;
     }

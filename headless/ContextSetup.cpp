@@ -39,4 +39,16 @@ void StartDebugOutput(DebugMessageLog& log) {
     glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
 }
 
+DebugOutputTarget CurrentDebugOutput() {
+    void* callback = nullptr;
+    void* userParameter = nullptr;
+    glGetPointerv(GL_DEBUG_CALLBACK_FUNCTION, &callback);
+    glGetPointerv(GL_DEBUG_CALLBACK_USER_PARAM, &userParameter);
+    return {reinterpret_cast<GLDEBUGPROC>(callback), userParameter};
+}
+
+void RestoreDebugOutput(const DebugOutputTarget& target) {
+    glDebugMessageCallback(target.callback, target.userParameter);
+}
+
 } // namespace headless

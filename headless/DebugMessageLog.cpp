@@ -85,4 +85,13 @@ std::vector<DebugMessage> DebugMessageLog::Errors() const {
     return errors;
 }
 
+std::vector<std::string> DebugMessageLog::TakeErrors() {
+    std::vector<std::string> descriptions;
+    for (const DebugMessage& message : messages)
+        if (message.IsError())
+            descriptions.push_back(Describe(message));
+    messages.clear();
+    return descriptions;
+}
+
 } // namespace headless

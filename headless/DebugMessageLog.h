@@ -30,6 +30,9 @@ public:
 
     const std::vector<DebugMessage>& Messages() const { return messages; }
     std::vector<DebugMessage> Errors() const;
+    // The errors, one line each as Describe writes them, and then an empty log: how every tool
+    // reports the errors of a stretch of work without piling up messages over a long run.
+    std::vector<std::string> TakeErrors();
 
 private:
     std::vector<DebugMessage> messages;

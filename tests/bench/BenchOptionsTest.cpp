@@ -13,7 +13,6 @@ using bench::CaseSpec;
 using bench::FrameSize;
 using bench::ParseBenchOptions;
 using bench::StandardCases;
-using bench::UsageError;
 
 TEST(FrameSizesTest, ListsParseInOrder) {
     const std::vector<FrameSize> sizes = bench::ParseFrameSizes("640x360,1x1,16384x2");
@@ -42,7 +41,7 @@ TEST(CaseSpecTest, MissingPartsAndBuiltInLabelsAreRefused) {
     for (const char* text : {"fine", ":Lines=3", "fine:", "defaults:Lines=3", "set:Lines=3",
                              "passthrough:Lines=3", "bare-engraving:Lines=3"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(bench::ParseCaseSpec(text), UsageError);
+        EXPECT_THROW(bench::ParseCaseSpec(text), toolsupport::UsageError);
     }
 }
 
@@ -130,7 +129,7 @@ TEST(BenchOptionsTest, MovingWithAFileSaysWhyItIsRefused) {
         try {
             ParseBenchOptions(arguments);
             ADD_FAILURE() << "accepted";
-        } catch (const UsageError& error) {
+        } catch (const toolsupport::UsageError& error) {
             EXPECT_NE(std::string(error.what()).find("--moving and --input"), std::string::npos)
                 << error.what();
         }
@@ -172,7 +171,7 @@ TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        EXPECT_THROW(ParseBenchOptions(arguments), UsageError);
+        EXPECT_THROW(ParseBenchOptions(arguments), toolsupport::UsageError);
     }
 }
 

@@ -86,8 +86,8 @@ TEST_P(RefusedCommandLineTest, IsABadCommandLine) {
     try {
         Parse(GetParam().arguments);
         FAIL() << "accepted";
-    } catch (const ffglrender::ToolError& error) {
-        EXPECT_EQ(error.Code(), ffglrender::ExitCode::BadCommandLine);
+    } catch (const toolsupport::ToolError& error) {
+        EXPECT_EQ(error.Code(), toolsupport::ExitCode::BadCommandLine);
         EXPECT_NE(std::string(error.what()).find(GetParam().messagePart), std::string::npos)
             << error.what();
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using ffglrender::SequencePattern;
+using toolsupport::SequencePattern;
 
 TEST(SequencePatternTest, FormatsLikePrintf) {
     EXPECT_EQ(SequencePattern::Parse("in_%04d.png")->Format(7), "in_0007.png");
@@ -27,8 +27,8 @@ TEST(SequencePatternTest, NamesWithoutAFrameNumberAreNotPatterns) {
 }
 
 TEST(SequencePatternTest, RefusesTwoFrameNumbersAndAbsurdWidths) {
-    EXPECT_THROW(SequencePattern::Parse("%d_%d.png"), ffglrender::ToolError);
-    EXPECT_THROW(SequencePattern::Parse("%040d.png"), ffglrender::ToolError);
+    EXPECT_THROW(SequencePattern::Parse("%d_%d.png"), toolsupport::ToolError);
+    EXPECT_THROW(SequencePattern::Parse("%040d.png"), toolsupport::ToolError);
 }
 
 TEST(SequencePatternTest, MatchesExactlyTheNamesItMakes) {
@@ -48,12 +48,12 @@ TEST(SequencePatternTest, MatchesExactlyTheNamesItMakes) {
 TEST(NaturalOrderTest, NumbersInNamesCompareByValue) {
     std::vector<std::string> names{"frame10.png", "frame2.png", "frame1.png", "Frame3.png",
                                    "frame02.png", "frame.png",  "frame2b.png"};
-    std::sort(names.begin(), names.end(), ffglrender::NaturalLess);
+    std::sort(names.begin(), names.end(), toolsupport::NaturalLess);
     // Equal numbers: the one with fewer leading zeros first.
     EXPECT_EQ(names,
               (std::vector<std::string>{"Frame3.png", "frame.png", "frame1.png", "frame2.png",
                                         "frame2b.png", "frame02.png", "frame10.png"}));
-    EXPECT_FALSE(ffglrender::NaturalLess("a1", "a1"));
+    EXPECT_FALSE(toolsupport::NaturalLess("a1", "a1"));
 }
 
 } // namespace

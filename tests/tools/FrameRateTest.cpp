@@ -4,7 +4,7 @@
 
 namespace {
 
-using ffglrender::FrameRate;
+using toolsupport::FrameRate;
 
 TEST(FrameRateTest, ReadsWholeDecimalAndFractionalRates) {
     EXPECT_EQ(FrameRate::Parse("30")->Text(), "30/1");

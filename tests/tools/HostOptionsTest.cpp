@@ -54,7 +54,7 @@ TEST_P(RefusedHostOptionsTest, IsAUsageError) {
     try {
         ParseHostOptions(GetParam().arguments);
         FAIL() << "accepted";
-    } catch (const ffglhost::UsageError& error) {
+    } catch (const toolsupport::UsageError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().messagePart), std::string::npos)
             << error.what();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -26,6 +27,18 @@ TEST(NumberTextTest, WritesTheShortestTextThatReadsBackTheSame) {
     EXPECT_EQ(FormatNumber(-1.0f), "-1");
     for (const float value : {0.99f, 0.12f, 1.0f / 3.0f, 400.0f, 1e-5f})
         EXPECT_EQ(ParseNumber(FormatNumber(value)), value) << FormatNumber(value);
+}
+
+TEST(DecimalTextTest, WellFormedNumbersSaturateInsteadOfFailing) {
+    EXPECT_EQ(toolsupport::ParseDecimal("220"), 220.0);
+    EXPECT_EQ(toolsupport::ParseDecimal("+2.5e2"), 250.0);
+    EXPECT_EQ(toolsupport::ParseDecimal("-.5"), -0.5);
+    EXPECT_TRUE(std::isinf(*toolsupport::ParseDecimal("1e999")));
+    EXPECT_LT(*toolsupport::ParseDecimal("-1e999"), 0.0);
+    EXPECT_EQ(toolsupport::ParseDecimal("1e-999"), 0.0);
+    for (const char* refused :
+         {"", "inf", "nan", "0x10", "1e", "e5", ".", "1.2.3", " 1", "1 ", "--1", "1e+"})
+        EXPECT_FALSE(toolsupport::ParseDecimal(refused).has_value()) << refused;
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-using ffglrender::Keyframe;
+using toolsupport::Keyframe;
 
 class SettingsFilesTest : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ TEST_F(SettingsFilesTest, CsvKeyframesWithHeaderCommentsAndQuotes) {
                                         "0,Lines,40\n"
                                         "1:30, \"Render Scale\" ,\"50%\"\n"
                                         "2.5,Caption,\"a, \"\"quoted\"\" text\"\n");
-    const std::vector<Keyframe> keys = ffglrender::ReadKeyframes(path);
+    const std::vector<Keyframe> keys = toolsupport::ReadKeyframes(path);
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_EQ(keys[0].seconds, 0.0);
     EXPECT_EQ(keys[0].value, "40");
@@ -43,7 +43,7 @@ TEST_F(SettingsFilesTest, JsonKeyframesTakeNumbersBooleansAndTexts) {
     const auto path = Write("keys.json", R"([{"time": 0.5, "name": "Lines", "value": 40.25},
         {"time": "0:01", "name": "Invert", "value": false},
         {"time": 2, "name": "Render Scale", "value": "Full"}])");
-    const std::vector<Keyframe> keys = ffglrender::ReadKeyframes(path);
+    const std::vector<Keyframe> keys = toolsupport::ReadKeyframes(path);
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_EQ(keys[0].value, "40.25");
     EXPECT_EQ(keys[1].seconds, 1.0);
@@ -54,7 +54,7 @@ TEST_F(SettingsFilesTest, JsonKeyframesTakeNumbersBooleansAndTexts) {
 TEST_F(SettingsFilesTest, PresetValuesInFileOrder) {
     const auto path = Write("p.json", R"({"identifier": "KV30",
         "parameters": {"Lines": 77, "Invert": true, "Render_Scale": "50%", "Mix": 0.25}})");
-    const ffglrender::Preset preset = ffglrender::ReadPreset(path);
+    const toolsupport::Preset preset = toolsupport::ReadPreset(path);
     EXPECT_EQ(preset.identifier, "KV30");
     EXPECT_EQ(preset.values,
               (std::vector<std::pair<std::string, std::string>>{
@@ -76,12 +76,12 @@ TEST_P(BadSettingsFileTest, IsABadCommandNamingTheFile) {
     const auto path = Write(GetParam().name, GetParam().content);
     try {
         if (std::string(GetParam().name).find("preset") != std::string::npos)
-            ffglrender::ReadPreset(path);
+            toolsupport::ReadPreset(path);
         else
-            ffglrender::ReadKeyframes(path);
+            toolsupport::ReadKeyframes(path);
         FAIL() << "accepted";
-    } catch (const ffglrender::ToolError& error) {
-        EXPECT_EQ(error.Code(), ffglrender::ExitCode::BadCommandLine);
+    } catch (const toolsupport::ToolError& error) {
+        EXPECT_EQ(error.Code(), toolsupport::ExitCode::BadCommandLine);
         const std::string message = error.what();
         // Line numbers as compilers give them: "keys.csv:2: ...".
         EXPECT_EQ(message.rfind(path.string() + GetParam().where + ": ", 0), 0u) << message;
@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"Lines\""}));
 
 TEST_F(SettingsFilesTest, MissingFileIsNamed) {
-    EXPECT_THROW(ffglrender::ReadKeyframes(folder / "none.csv"), ffglrender::ToolError);
-    EXPECT_THROW(ffglrender::ReadPreset(folder / "none.json"), ffglrender::ToolError);
+    EXPECT_THROW(toolsupport::ReadKeyframes(folder / "none.csv"), toolsupport::ToolError);
+    EXPECT_THROW(toolsupport::ReadPreset(folder / "none.json"), toolsupport::ToolError);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace toolsupport {
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-    throw CommandLineError(message);
+    throw UsageError(message);
 }
 
 bool IsSwitch(const CLI::Option& option) {
@@ -54,6 +54,26 @@ std::string OptionName(const CLI::Option& option) {
     if (!shortNames.empty())
         name += " (-" + shortNames.front() + ")";
     return name;
+}
+
+void AddTextOption(CLI::App& app, const char* names, std::string& value) {
+    app.add_option(names, value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void AddTextOption(CLI::App& app, const char* names, std::optional<std::string>& value) {
+    app.add_option_function<std::string>(names, [&value](const std::string& text) { value = text; })
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void RequireValues(const CLI::App& app, std::initializer_list<const char*> options) {
+    for (const char* option : options)
+        if (app.count(option) > 0 && app[option]->as<std::string>().empty())
+            Fail(std::string("option ") + option + " needs a value");
+}
+
+ToolError BadCommandLine(const UsageError& error) {
+    return ToolError(ExitCode::BadCommandLine,
+                     std::string(error.what()) + " (--help shows the usage)");
 }
 
 void ParseCommandLine(CLI::App& app, const std::vector<std::string>& arguments) {

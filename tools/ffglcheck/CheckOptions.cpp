@@ -11,9 +11,9 @@ template <typename Number>
 Number NumberOption(std::string_view option, std::string_view text, Number lowest, Number highest) {
     const std::optional<Number> value = toolsupport::ParseExact<Number>(text);
     if (!value || *value < lowest || *value > highest)
-        throw UsageError(std::string(option) + " takes a whole number from " +
-                         std::to_string(lowest) + " to " + std::to_string(highest) + ", not \"" +
-                         std::string(text) + "\"");
+        throw toolsupport::UsageError(std::string(option) + " takes a whole number from " +
+                                      std::to_string(lowest) + " to " + std::to_string(highest) +
+                                      ", not \"" + std::string(text) + "\"");
     return *value;
 }
 
@@ -36,7 +36,7 @@ CheckOptions ParseCheckOptions(int argc, const char* const* argv) {
             if (attached)
                 return *attached;
             if (i + 1 >= argc)
-                throw UsageError(std::string(option) + " needs a value");
+                throw toolsupport::UsageError(std::string(option) + " needs a value");
             return argv[++i];
         };
         if (option == "-h" || option == "--help")
@@ -58,16 +58,16 @@ CheckOptions ParseCheckOptions(int argc, const char* const* argv) {
         else if (option == "--timeout")
             options.timeoutSeconds = NumberOption<uint32_t>("--timeout", value(), 1, 86400);
         else if (option.size() > 1 && option[0] == '-')
-            throw UsageError("unknown option " + std::string(option));
+            throw toolsupport::UsageError("unknown option " + std::string(option));
         else
             plugins.emplace_back(option);
     }
     if (options.help || options.version || options.list)
         return options;
     if (plugins.size() != 1)
-        throw UsageError(plugins.empty()
-                             ? "name the plugin to check"
-                             : "name one plugin; got " + std::to_string(plugins.size()));
+        throw toolsupport::UsageError(plugins.empty() ? "name the plugin to check"
+                                                      : "name one plugin; got " +
+                                                            std::to_string(plugins.size()));
     options.plugin = plugins.front();
     return options;
 }

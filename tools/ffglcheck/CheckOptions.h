@@ -1,9 +1,10 @@
 // What the user asked ffglcheck for on the command line.
 #pragma once
 
+#include "UsageError.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,8 @@ struct CheckOptions {
     std::string plugin;
 };
 
-// A mistake on the command line; the message is one line.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Throws UsageError for an unknown option, a missing or malformed value, a level outside 1..10,
-// or not exactly one plugin (none is needed with --list, --help or --version).
+// Throws toolsupport::UsageError for an unknown option, a missing or malformed value, a level
+// outside 1..10, or not exactly one plugin (none is needed with --list, --help or --version).
 CheckOptions ParseCheckOptions(int argc, const char* const* argv);
 
 std::string HelpText();

@@ -7,10 +7,16 @@
 #include "PluginParameterQuery.h"
 #include "TestPattern.h"
 
-#include <filesystem>
-
 namespace ffglcheck {
 namespace {
+
+headless::PluginHost LoadPlugin(const std::string& pluginPath) {
+    try {
+        return headless::PluginHost(pluginPath);
+    } catch (const std::runtime_error& error) {
+        throw PluginUnusable(std::string("the plugin does not load: ") + error.what());
+    }
+}
 
 // The session names a change "code N: difference"; the report names the call.
 std::string WithoutCodePrefix(const std::string& change) {
@@ -106,71 +112,51 @@ FFResult Instance::Deinstantiate() {
     return static_cast<FFResult>(Call(FF_DEINSTANTIATE_GL, 0));
 }
 
-TestHost::TestHost(const std::string& pluginPath, CheckReport& report) : report(report) {
-    // A bare file name would send dlopen searching the library path.
-    const std::string path = std::filesystem::absolute(pluginPath).lexically_normal().string();
-    try {
-        library.emplace(headless::PluginLibrary::Open(path));
-    } catch (const std::runtime_error& error) {
-        throw PluginUnusable(std::string("the plugin does not load: ") + error.what());
-    }
-    library->Watch(&lastCall);
-    if (library->Call(FF_INITIALISE_V2) != FF_SUCCESS)
+TestHost::TestHost(const std::string& pluginPath, CheckReport& report)
+    : report(report), host(LoadPlugin(pluginPath)) {
+    headless::PluginLibrary& library = host.Library();
+    library.Watch(&lastCall);
+    if (library.Call(FF_INITIALISE_V2) != FF_SUCCESS)
         throw PluginUnusable("FF_INITIALISE_V2 failed");
-    const FFGLInfoBlock* info = library->Info();
+    const FFGLInfoBlock* info = library.Info();
     if (info == nullptr)
         throw PluginUnusable("FF_GET_INFO failed");
     if (info->pluginType != FF_EFFECT)
         throw CheckNotApplicable("a " + toolsupport::PluginTypeName(info->pluginType) +
                                  " plugin; ffglcheck checks effects");
     try {
-        context.emplace(headless::GLContext::Create());
+        host.CreateContext();
     } catch (const std::runtime_error& error) {
         throw CheckAborted(std::string("no GL context: ") + error.what());
     }
 }
 
 TestHost::~TestHost() {
-    Close();
-}
-
-void TestHost::Close() noexcept {
-    if (context) {
-        try {
-            context->MakeCurrent();
-            for (headless::HostFramebuffer& target : targets)
-                target.Release();
-            for (headless::InputTexture& input : inputs)
-                input.Release();
-            CollectGLErrors(*context, "releasing the host's objects");
-        } catch (const std::exception&) {
-            // Nothing more can be released without the context.
-        }
-        context->Release();
-    }
+    for (const std::string& error : host.Close())
+        report.Fail("GL error during releasing the host's objects: " + error);
 }
 
 FFAnswer TestHost::Global(uint32_t code, uint64_t input, const std::string& what) {
     const headless::GLStateSnapshot before = headless::GLStateSnapshot::Capture();
     const std::string name = CallName(code, what);
     AnnounceCall(nullptr, 0, name);
-    const FFAnswer answer = library->Call(code, input);
+    const FFAnswer answer = host.Library().Call(code, input);
     for (const std::string& change :
          headless::DescribeDifferences(before, headless::GLStateSnapshot::Capture()))
         report.Fail("host GL state changed by " + name + ": " + change);
-    CollectGLErrors(*context, name);
+    CollectGLErrors(host.Context(), name);
     return answer;
 }
 
 std::unique_ptr<Instance> TestHost::Instantiate(const FFGLViewportStruct& viewport,
                                                 headless::GLContext* in) {
-    headless::GLContext& glContext = in != nullptr ? *in : *context;
+    headless::GLContext& glContext = in != nullptr ? *in : host.Context();
     std::optional<headless::PluginSession> session;
     try {
         AnnounceCall(nullptr, 0,
                      "FF_INSTANTIATE_GL at " + std::to_string(viewport.width) + "x" +
                          std::to_string(viewport.height));
-        session.emplace(headless::PluginSession::Instantiate(*library, viewport));
+        session.emplace(headless::PluginSession::Instantiate(host.Library(), viewport));
     } catch (const std::runtime_error& error) {
         report.Fail(std::string(error.what()) + " (viewport " + std::to_string(viewport.width) +
                     "x" + std::to_string(viewport.height) + ")");
@@ -186,8 +172,9 @@ std::unique_ptr<Instance> TestHost::Instantiate(const FFGLViewportStruct& viewpo
 
 std::unique_ptr<Instance> TestHost::Adopt(void* instance, const FFGLViewportStruct& viewport,
                                           headless::GLContext* in) {
-    return std::make_unique<Instance>(*this, headless::PluginSession::Adopt(*library, instance),
-                                      in != nullptr ? *in : *context, viewport);
+    return std::make_unique<Instance>(*this,
+                                      headless::PluginSession::Adopt(host.Library(), instance),
+                                      in != nullptr ? *in : host.Context(), viewport);
 }
 
 std::unique_ptr<Instance> TestHost::RequireInstance(const FFGLViewportStruct& viewport,
@@ -201,27 +188,23 @@ std::unique_ptr<Instance> TestHost::RequireInstance(const FFGLViewportStruct& vi
 const toolsupport::ParameterCatalogue& TestHost::Parameters() {
     if (!parameters) {
         std::unique_ptr<Instance> reader = RequireInstance(16, 16);
-        parameters.emplace(toolsupport::ReadParameterCatalogue(*library, reader->Session()));
+        parameters.emplace(toolsupport::ReadParameterCatalogue(host.Library(), reader->Session()));
         reader->Deinstantiate();
     }
     return *parameters;
 }
 
 headless::HostFramebuffer& TestHost::Target(uint32_t width, uint32_t height, GLint internalFormat) {
-    targets.push_back(headless::HostFramebuffer::Create(width, height, internalFormat));
-    return targets.back();
+    return host.AddTarget(width, height, internalFormat);
 }
 
 headless::InputTexture& TestHost::Input(const headless::Image& picture) {
-    inputs.push_back(headless::InputTexture::Create(picture));
-    return inputs.back();
+    return host.AddInput(picture);
 }
 
 headless::InputTexture& TestHost::Input(const headless::Image& picture, uint32_t hardwareWidth,
                                         uint32_t hardwareHeight, headless::Rgba8 margin) {
-    inputs.push_back(
-        headless::InputTexture::Create(picture, hardwareWidth, hardwareHeight, margin));
-    return inputs.back();
+    return host.AddInput(picture, hardwareWidth, hardwareHeight, margin);
 }
 
 headless::InputTexture& TestHost::PatternInput(uint32_t width, uint32_t height) {
@@ -237,10 +220,8 @@ bool TestHost::AuditFrame(const headless::HostFramebuffer& target, const std::st
 }
 
 void TestHost::CollectGLErrors(headless::GLContext& glContext, const std::string& what) {
-    headless::DebugMessageLog& log = glContext.DebugMessages();
-    for (const headless::DebugMessage& error : log.Errors())
-        report.Fail("GL error during " + what + ": " + headless::Describe(error));
-    log.Clear();
+    for (const std::string& error : glContext.DebugMessages().TakeErrors())
+        report.Fail("GL error during " + what + ": " + error);
 }
 
 } // namespace ffglcheck

@@ -11,11 +11,11 @@
 #include "InputTexture.h"
 #include "LastCall.h"
 #include "ParameterCatalogue.h"
+#include "PluginHost.h"
 #include "PluginLibrary.h"
 #include "PluginSession.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -97,8 +97,8 @@ public:
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
 
-    const headless::PluginLibrary& Library() const { return *library; }
-    headless::GLContext& Context() { return *context; }
+    const headless::PluginLibrary& Library() const { return host.Library(); }
+    headless::GLContext& Context() { return host.Context(); }
     CheckReport& Report() { return report; }
 
     // A call without an instance, watched like an instance's.
@@ -147,16 +147,12 @@ public:
     void CollectGLErrors(headless::GLContext& glContext, const std::string& what);
 
 private:
-    void Close() noexcept;
-
     CheckReport& report;
-    // Before the library, which calls the plugin as it closes.
+    // Before the host's library, which calls the plugin as it closes.
     LastCallWatcher lastCall;
-    std::optional<headless::PluginLibrary> library;
-    std::optional<headless::GLContext> context;
+    // The plugin, the primary context and the targets and inputs made in it.
+    headless::PluginHost host;
     std::optional<toolsupport::ParameterCatalogue> parameters;
-    std::deque<headless::HostFramebuffer> targets;
-    std::deque<headless::InputTexture> inputs;
 };
 
 // "FF_SET_PARAMETER" for code 8 and so on, or the text given.

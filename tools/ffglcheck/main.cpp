@@ -35,7 +35,7 @@ const CheckDefinition& NamedCheck(const std::string& name) {
         std::string names;
         for (const CheckDefinition& known : AllChecks())
             names += std::string(names.empty() ? "" : ", ") + known.name;
-        throw UsageError("no check named \"" + name + "\"; the checks are " + names);
+        throw toolsupport::UsageError("no check named \"" + name + "\"; the checks are " + names);
     }
     return *check;
 }
@@ -71,7 +71,7 @@ int Run(const CheckOptions& options) {
     if (!options.json.empty() && options.json != "-")
         if (const std::optional<std::string> problem =
                 toolsupport::ReportFileProblem("--json", options.json))
-            throw UsageError(*problem);
+            throw toolsupport::UsageError(*problem);
     const uint64_t seed = options.seed ? *options.seed : std::random_device()();
     const std::string plugin =
         std::filesystem::absolute(options.plugin).lexically_normal().string();
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             return ExitPassed;
         }
         return Run(options);
-    } catch (const UsageError& error) {
+    } catch (const toolsupport::UsageError& error) {
         std::fprintf(stderr, "ffglcheck: %s (see --help)\n", error.what());
         return ExitUsage;
     } catch (const std::exception& error) {

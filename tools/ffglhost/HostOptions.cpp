@@ -15,8 +15,8 @@ headless::ImageTolerance ParseTolerance(const std::string& text) {
                                           ? std::nullopt
                                           : toolsupport::ParseNumber(text.substr(comma + 1));
     if (!largest || !mean || *largest < 0 || *mean < 0.0f)
-        throw UsageError("--tolerance takes LARGEST,MEAN (for example 1,0.05), got \"" + text +
-                         "\"");
+        throw toolsupport::UsageError(
+            "--tolerance takes LARGEST,MEAN (for example 1,0.05), got \"" + text + "\"");
     return {*largest, *mean};
 }
 
@@ -50,7 +50,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         const auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size())
-                throw UsageError(argument + " needs a value");
+                throw toolsupport::UsageError(argument + " needs a value");
             return arguments[++i];
         };
         if (argument == "-h" || argument == "--help") {
@@ -61,14 +61,15 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
             const std::string& text = value();
             const std::optional<int> frames = toolsupport::ParseExact<int>(text);
             if (!frames || *frames < 1)
-                throw UsageError("--frames takes a whole number from 1, got \"" + text + "\"");
+                throw toolsupport::UsageError("--frames takes a whole number from 1, got \"" +
+                                              text + "\"");
             options.frames = *frames;
         } else if (argument == "-e" || argument == "--expect") {
             options.expected = value();
         } else if (argument == "-t" || argument == "--tolerance") {
             options.tolerance = ParseTolerance(value());
         } else if (argument.size() > 1 && argument[0] == '-') {
-            throw UsageError("unknown option " + argument);
+            throw toolsupport::UsageError("unknown option " + argument);
         } else {
             positional.push_back(argument);
         }
@@ -76,8 +77,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
     if (options.help)
         return options;
     if (positional.size() != 3)
-        throw UsageError("expected PLUGIN INPUT OUTPUT, got " + std::to_string(positional.size()) +
-                         " file names");
+        throw toolsupport::UsageError("expected PLUGIN INPUT OUTPUT, got " +
+                                      std::to_string(positional.size()) + " file names");
     options.plugin = positional[0];
     options.input = positional[1];
     options.output = positional[2];

@@ -2,19 +2,13 @@
 #pragma once
 
 #include "ImageDifference.h"
+#include "UsageError.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace ffglhost {
-
-// A mistake on the command line; the message is one line.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct HostOptions {
     std::string plugin;
@@ -29,7 +23,7 @@ struct HostOptions {
     bool help = false;
 };
 
-// arguments without the program name. Throws UsageError.
+// arguments without the program name. Throws toolsupport::UsageError.
 HostOptions ParseHostOptions(const std::vector<std::string>& arguments);
 
 extern const char* const HostUsage;

@@ -209,7 +209,7 @@ int wmain(int argc, wchar_t** argv) {
     HostOptions options;
     try {
         options = ffglhost::ParseHostOptions(arguments);
-    } catch (const ffglhost::UsageError& error) {
+    } catch (const toolsupport::UsageError& error) {
         std::cerr << "ffglhost: " << error.what() << "\n"
                   << "Try 'ffglhost --help'.\n";
         return BadCommandLine;

@@ -8,8 +8,8 @@ namespace ffglplay {
 
 class CameraSource : public LiveSource {
 public:
-    // Throws ffglrender::ToolError (bad file) when there is no such device.
-    CameraSource(const std::string& device, ffglrender::WarningSink warn);
+    // Throws toolsupport::ToolError (bad file) when there is no such device.
+    CameraSource(const std::string& device, toolsupport::WarningSink warn);
 
     std::string Name() const override { return device; }
     // The rate is the camera's; frames are taken as they come.
@@ -19,7 +19,7 @@ public:
 
 private:
     std::string device;
-    ffglrender::VideoSource decoder;
+    toolsupport::VideoSource decoder;
 };
 
 } // namespace ffglplay

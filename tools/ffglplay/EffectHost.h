@@ -5,16 +5,14 @@
 // call left. Everything here needs the window's context current, destruction included.
 #pragma once
 
-#include "DebugMessageLog.h"
-#include "EffectLibrary.h"
 #include "GpuTimer.h"
 #include "HostFramebuffer.h"
 #include "Image.h"
 #include "InputTexture.h"
 #include "ParameterCatalogue.h"
 #include "ParameterSetting.h"
-#include "PluginSession.h"
-#include "StateCheckingWatcher.h"
+#include "PluginHost.h"
+#include "PluginInfo.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,16 +23,15 @@ namespace ffglplay {
 
 class EffectHost {
 public:
-    // Throws ffglrender::ToolError (plugin failed). log is the context's debug output and must
-    // outlive the host.
+    // Throws toolsupport::ToolError (plugin failed).
     EffectHost(const std::filesystem::path& pluginPath, uint32_t width, uint32_t height,
-               const headless::DebugMessageLog& log, bool check);
+               bool check);
     ~EffectHost();
     EffectHost(const EffectHost&) = delete;
     EffectHost& operator=(const EffectHost&) = delete;
 
-    const std::string& PluginPath() const { return effect->library.Path(); }
-    const toolsupport::PluginInfo& Info() const { return effect->info; }
+    const std::string& PluginPath() const { return host.Path(); }
+    const toolsupport::PluginInfo& Info() const { return info; }
     const toolsupport::ParameterCatalogue& Catalogue() const { return catalogue; }
 
     FFResult Apply(const toolsupport::ParameterSetting& setting);
@@ -43,15 +40,15 @@ public:
 
     // A new output size: a framebuffer of that size and FF_RESIZE. Nothing when it is the same.
     void Resize(uint32_t width, uint32_t height);
-    uint32_t Width() const { return target.Width(); }
-    uint32_t Height() const { return target.Height(); }
+    uint32_t Width() const { return target->Width(); }
+    uint32_t Height() const { return target->Height(); }
 
     // A new source picture (straight alpha) for the next frames.
     void Upload(const headless::Image& picture);
     // One frame into the cleared framebuffer: host time, beat, FF_PROCESS_OPENGL.
     FFResult Render(double seconds, const BeatInfoStruct& beat);
     // The last frame, premultiplied as the plugin left it.
-    GLuint OutputTexture() const { return target.ColourTexture(); }
+    GLuint OutputTexture() const { return target->ColourTexture(); }
     // The last frame with straight alpha, row 0 at the bottom.
     headless::Image ReadOutput() const;
 
@@ -61,21 +58,19 @@ public:
     // What the calls since the last time left wrong: "code N: <state difference>" and, with
     // checking on, "code N: GL error: ...".
     std::vector<std::string> TakeFindings();
+    // Every message stays in the context's log until this; the checks have read what they need.
+    void ForgetDebugMessages();
 
 private:
-    void Close() noexcept;
-
-    // Declared first: the library reports its last calls to it while it closes.
-    std::optional<headless::StateCheckingWatcher> watcher;
-    std::optional<ffglrender::EffectLibrary> effect;
-    std::optional<headless::PluginSession> session;
+    // In the window's context; the instance and the GL objects go with it.
+    headless::PluginHost host;
+    toolsupport::PluginInfo info;
     toolsupport::ParameterCatalogue catalogue;
-    headless::InputTexture input;
-    headless::HostFramebuffer target;
+    headless::InputTexture* input = nullptr;
+    headless::HostFramebuffer* target = nullptr;
     GpuTimer gpuTimer;
     bool sendsTime = false;
     double cpuMilliseconds = 0.0;
-    size_t findingsReported = 0;
 };
 
 } // namespace ffglplay

@@ -10,7 +10,7 @@
 namespace ffglplay {
 
 std::unique_ptr<LiveSource> OpenLiveSource(const std::string& input,
-                                           const ffglrender::WarningSink& warn) {
+                                           const toolsupport::WarningSink& warn) {
     if (input.empty() || input == "test")
         return std::make_unique<TestPictureSource>();
     const std::string cameraPrefix = "camera:";
@@ -18,17 +18,17 @@ std::unique_ptr<LiveSource> OpenLiveSource(const std::string& input,
         return std::make_unique<CameraSource>("/dev/video0", warn);
     if (input.compare(0, cameraPrefix.size(), cameraPrefix) == 0)
         return std::make_unique<CameraSource>(input.substr(cameraPrefix.size()), warn);
-    const ffglrender::InputSelection selection = ffglrender::SelectInput(input);
+    const toolsupport::InputSelection selection = toolsupport::SelectInput(input);
     switch (selection.kind) {
-    case ffglrender::InputSelection::Kind::Picture:
+    case toolsupport::InputSelection::Kind::Picture:
         return std::make_unique<StillSource>(selection.path, warn);
-    case ffglrender::InputSelection::Kind::Video:
+    case toolsupport::InputSelection::Kind::Video:
         return std::make_unique<LoopingVideoSource>(selection.path, warn);
-    case ffglrender::InputSelection::Kind::Sequence:
+    case toolsupport::InputSelection::Kind::Sequence:
         break;
     }
-    throw ffglrender::ToolError(ffglrender::ExitCode::BadFile,
-                                input + ": the player plays one video or picture, not a sequence");
+    throw toolsupport::ToolError(toolsupport::ExitCode::BadFile,
+                                 input + ": the player plays one video or picture, not a sequence");
 }
 
 } // namespace ffglplay

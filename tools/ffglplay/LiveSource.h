@@ -20,7 +20,7 @@ public:
     virtual std::string Name() const = 0;
     virtual double FramesPerSecond() const = 0;
     // The next frame in play order; a video starts again after its last. Throws
-    // ffglrender::ToolError (bad file) when the input fails, e.g. a camera that went away.
+    // toolsupport::ToolError (bad file) when the input fails, e.g. a camera that went away.
     virtual headless::Image Next() = 0;
     // The time of the frame Next gave last, in the source's own time.
     virtual double Position() const = 0;
@@ -29,12 +29,12 @@ public:
     // The next frame is the one at that time (limited to the source's span).
     virtual void Seek(double) {}
     // The source's sound from that time on, for a recording.
-    virtual std::optional<ffglrender::AudioTrack> AudioFrom(double) const { return std::nullopt; }
+    virtual std::optional<toolsupport::AudioTrack> AudioFrom(double) const { return std::nullopt; }
 };
 
 // INPUT as the command line takes it: a video or picture file, "camera" or "camera:DEVICE",
-// "test" or empty. Throws ffglrender::ToolError (bad file) when it cannot be read.
+// "test" or empty. Throws toolsupport::ToolError (bad file) when it cannot be read.
 std::unique_ptr<LiveSource> OpenLiveSource(const std::string& input,
-                                           const ffglrender::WarningSink& warn);
+                                           const toolsupport::WarningSink& warn);
 
 } // namespace ffglplay

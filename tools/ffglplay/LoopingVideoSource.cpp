@@ -6,8 +6,8 @@
 
 namespace ffglplay {
 
-LoopingVideoSource::LoopingVideoSource(std::filesystem::path path, ffglrender::WarningSink warn)
-    : path(std::move(path)), warn(std::move(warn)), facts(ffglrender::ProbeVideo(this->path)) {
+LoopingVideoSource::LoopingVideoSource(std::filesystem::path path, toolsupport::WarningSink warn)
+    : path(std::move(path)), warn(std::move(warn)), facts(toolsupport::ProbeVideo(this->path)) {
     if (facts.frameRate)
         framesPerSecond = facts.frameRate->FramesPerSecond();
     StartAt(0.0);
@@ -18,20 +18,20 @@ void LoopingVideoSource::StartAt(double seconds) {
     startSeconds = seconds;
     given = 0;
     decoder.emplace(path,
-                    ffglrender::VideoSpan{seconds > 0.0 ? std::optional(seconds) : std::nullopt,
-                                          std::nullopt, std::nullopt},
+                    toolsupport::VideoSpan{seconds > 0.0 ? std::optional(seconds) : std::nullopt,
+                                           std::nullopt, std::nullopt},
                     std::nullopt, false, warn);
 }
 
 headless::Image LoopingVideoSource::Next() {
-    std::optional<ffglrender::SourceFrame> frame = decoder->Next();
+    std::optional<toolsupport::SourceFrame> frame = decoder->Next();
     if (!frame) {
         // The end, or a seek past the last frame: from the start again.
         StartAt(0.0);
         frame = decoder->Next();
         if (!frame)
-            throw ffglrender::ToolError(ffglrender::ExitCode::BadFile,
-                                        path.string() + ": the video has no frames");
+            throw toolsupport::ToolError(toolsupport::ExitCode::BadFile,
+                                         path.string() + ": the video has no frames");
     }
     ++given;
     return std::move(frame->picture);
@@ -48,11 +48,11 @@ void LoopingVideoSource::Seek(double seconds) {
     StartAt(std::max(0.0, seconds));
 }
 
-std::optional<ffglrender::AudioTrack> LoopingVideoSource::AudioFrom(double seconds) const {
+std::optional<toolsupport::AudioTrack> LoopingVideoSource::AudioFrom(double seconds) const {
     if (!facts.hasAudio)
         return std::nullopt;
-    return ffglrender::AudioTrack{path, seconds > 0.0 ? std::optional(seconds) : std::nullopt,
-                                  std::nullopt, 1.0};
+    return toolsupport::AudioTrack{path, seconds > 0.0 ? std::optional(seconds) : std::nullopt,
+                                   std::nullopt, 1.0};
 }
 
 } // namespace ffglplay

@@ -12,8 +12,8 @@ namespace ffglplay {
 
 class LoopingVideoSource : public LiveSource {
 public:
-    // Throws ffglrender::ToolError (bad file) when ffprobe finds no video in the file.
-    LoopingVideoSource(std::filesystem::path path, ffglrender::WarningSink warn);
+    // Throws toolsupport::ToolError (bad file) when ffprobe finds no video in the file.
+    LoopingVideoSource(std::filesystem::path path, toolsupport::WarningSink warn);
 
     std::string Name() const override { return path.string(); }
     double FramesPerSecond() const override { return framesPerSecond; }
@@ -21,16 +21,16 @@ public:
     double Position() const override;
     std::optional<double> Duration() const override { return facts.durationSeconds; }
     void Seek(double seconds) override;
-    std::optional<ffglrender::AudioTrack> AudioFrom(double seconds) const override;
+    std::optional<toolsupport::AudioTrack> AudioFrom(double seconds) const override;
 
 private:
     void StartAt(double seconds);
 
     std::filesystem::path path;
-    ffglrender::WarningSink warn;
-    ffglrender::VideoFacts facts;
+    toolsupport::WarningSink warn;
+    toolsupport::VideoFacts facts;
     double framesPerSecond = 30.0;
-    std::optional<ffglrender::VideoSource> decoder;
+    std::optional<toolsupport::VideoSource> decoder;
     double startSeconds = 0.0;
     // Frames given since the decoder started.
     uint64_t given = 0;

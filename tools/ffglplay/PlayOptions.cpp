@@ -1,45 +1,25 @@
 #include "PlayOptions.h"
 
 #include "CommandLineParsing.h"
-#include "NumberText.h"
-#include "ToolError.h"
 
 #include <CLI/CLI.hpp>
 
 namespace ffglplay {
 namespace {
 
-using ffglrender::ExitCode;
-using ffglrender::ToolError;
-
 [[noreturn]] void Fail(const std::string& message) {
-    throw ToolError(ExitCode::BadCommandLine, message + " (--help shows the usage)");
+    throw toolsupport::UsageError(message);
 }
 
-template <typename Number>
-Number PositiveNumber(const std::string& option, const std::string& text, Number largest) {
-    const std::optional<Number> value = toolsupport::ParseExact<Number>(text);
-    if (!value || *value == 0 || *value > largest)
-        Fail(option + " expects a whole number from 1 to " + std::to_string(largest) + ", got \"" +
-             text + "\"");
-    return *value;
-}
-
-} // namespace
-
-PlayOptions ParsePlayCommandLine(int argc, char** argv) {
+PlayOptions ParseOptions(int argc, char** argv) {
     PlayOptions options;
     std::optional<std::string> frames;
     std::optional<std::string> size;
     std::vector<std::string> files;
     CLI::App app("ffglplay", "ffglplay");
     app.set_help_flag();
-    const auto word = [&app](const char* names, std::string& value) {
-        app.add_option(names, value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    };
-    const auto text = [&app](const char* names, std::optional<std::string>& value) {
-        app.add_option_function<std::string>(names, [&value](const std::string& v) { value = v; })
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    const auto text = [&app](const char* names, auto& value) {
+        toolsupport::AddTextOption(app, names, value);
     };
     app.add_flag("-h,--help", options.help);
     app.add_flag("-V,--version", options.version);
@@ -48,39 +28,42 @@ PlayOptions ParsePlayCommandLine(int argc, char** argv) {
     app.add_flag("--hide-panel", options.hidePanel);
     app.add_flag("--full-screen", options.fullScreen);
     app.add_flag("--print-widgets", options.printWidgets);
-    word("-p,--plugin", options.plugin);
+    text("-p,--plugin", options.plugin);
     app.add_option("-s,--set", options.assignments)->allow_extra_args(false);
-    word("--preset", options.presetFile);
-    word("--save-preset", options.savePresetFile);
+    text("--preset", options.presetFile);
+    text("--save-preset", options.savePresetFile);
     text("-n,--frames", frames);
-    word("--screenshot", options.screenshotFile);
-    word("--record", options.recordFile);
+    text("--screenshot", options.screenshotFile);
+    text("--record", options.recordFile);
     text("--size", size);
     app.add_option("input", files);
-    try {
-        toolsupport::ParseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const toolsupport::CommandLineError& error) {
-        Fail(error.what());
-    }
+    toolsupport::ParseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc));
     if (options.help || options.version)
         return options;
-    for (const char* option : {"--plugin", "--preset", "--save-preset", "--screenshot", "--record"})
-        if (app.count(option) > 0 && app[option]->as<std::string>().empty())
-            Fail(std::string("option ") + option + " needs a value");
+    toolsupport::RequireValues(
+        app, {"--plugin", "--preset", "--save-preset", "--screenshot", "--record"});
     if (frames)
-        options.frames = PositiveNumber<uint64_t>("--frames", *frames, UINT64_MAX);
+        options.frames = toolsupport::WholeNumberIn<uint64_t>("--frames", *frames, 1, UINT64_MAX);
     if (size) {
         const size_t cross = size->find('x');
         if (cross == std::string::npos)
             Fail("--size expects WxH such as 960x540, got \"" + *size + "\"");
-        options.width = PositiveNumber<uint32_t>("--size", size->substr(0, cross), 16384);
-        options.height = PositiveNumber<uint32_t>("--size", size->substr(cross + 1), 16384);
+        options.width =
+            toolsupport::WholeNumberIn<uint32_t>("--size", size->substr(0, cross), 1, 16384);
+        options.height =
+            toolsupport::WholeNumberIn<uint32_t>("--size", size->substr(cross + 1), 1, 16384);
     }
     if (files.size() > 1)
         Fail("expected at most one INPUT");
     if (!files.empty())
         options.input = files[0];
     return options;
+}
+
+} // namespace
+
+PlayOptions ParsePlayCommandLine(int argc, char** argv) {
+    return toolsupport::WithBadCommandLine([&] { return ParseOptions(argc, argv); });
 }
 
 std::string PlayHelpText() {

@@ -38,7 +38,7 @@ struct PlayOptions {
     uint32_t height = 540;
 };
 
-// Throws ffglrender::ToolError (bad command line).
+// Throws toolsupport::ToolError (bad command line).
 PlayOptions ParsePlayCommandLine(int argc, char** argv);
 
 std::string PlayHelpText();

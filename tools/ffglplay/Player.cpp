@@ -34,8 +34,8 @@ namespace ffglplay {
 namespace {
 
 namespace fs = std::filesystem;
-using ffglrender::ExitCode;
-using ffglrender::ToolError;
+using toolsupport::ExitCode;
+using toolsupport::ToolError;
 
 constexpr float panelWidth = 380.0f;
 constexpr float minimumBannerWidth = 200.0f;
@@ -61,8 +61,8 @@ fs::path FreshName(const std::string& stem, const std::string& extension) {
 }
 
 void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    ffglrender::PendingFile file = ffglrender::PendingFile::Create(path);
-    ffglrender::WriteFile(file.TemporaryPath(), bytes);
+    toolsupport::PendingFile file = toolsupport::PendingFile::Create(path);
+    toolsupport::WriteFile(file.TemporaryPath(), bytes);
     file.Commit();
 }
 
@@ -75,32 +75,32 @@ struct Problem {
 // The output being recorded: the encoder path of ffglrender.
 struct Recording {
     // Throws ToolError when path is the input, which the recording must not replace.
-    Recording(const fs::path& path, const ffglrender::VideoContainer& container,
-              ffglrender::FrameRate rate, std::optional<ffglrender::AudioTrack> audio,
+    Recording(const fs::path& path, const toolsupport::VideoContainer& container,
+              toolsupport::FrameRate rate, std::optional<toolsupport::AudioTrack> audio,
               const std::string& input)
         : guard(ProtectedInput(input)), path(path),
-          sink(path, container, ffglrender::VideoEncoding{rate, std::nullopt, {}}, std::move(audio),
-               guard) {
+          sink(path, container, toolsupport::VideoEncoding{rate, std::nullopt, {}},
+               std::move(audio), guard) {
         guard.Check(path);
     }
 
-    static ffglrender::OutputGuard ProtectedInput(const std::string& input) {
+    static toolsupport::OutputGuard ProtectedInput(const std::string& input) {
         // The user named the file: an existing one is replaced, unless it is the input.
-        ffglrender::OutputGuard guard(true);
+        toolsupport::OutputGuard guard(true);
         guard.ProtectInput(input);
         return guard;
     }
 
-    ffglrender::OutputGuard guard;
+    toolsupport::OutputGuard guard;
     fs::path path;
-    ffglrender::VideoSink sink;
+    toolsupport::VideoSink sink;
     uint64_t frames = 0;
 };
 
-ffglrender::FrameRate RateOf(double framesPerSecond) {
+toolsupport::FrameRate RateOf(double framesPerSecond) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", framesPerSecond);
-    return ffglrender::FrameRate::Parse(text).value_or(ffglrender::FrameRate::PerSecond(30));
+    return toolsupport::FrameRate::Parse(text).value_or(toolsupport::FrameRate::PerSecond(30));
 }
 
 class Player {
@@ -206,8 +206,7 @@ void Player::LoadPlugin(const std::string& path) {
     try {
         const uint32_t width = std::max<uint32_t>(1, outputRectangle.width);
         const uint32_t height = std::max<uint32_t>(1, outputRectangle.height);
-        host = std::make_unique<EffectHost>(path, width, height, window.DebugMessages(),
-                                            options.check);
+        host = std::make_unique<EffectHost>(path, width, height, options.check);
         panel.emplace(*host);
         pluginProblem = {};
         renderProblem = {};
@@ -230,8 +229,8 @@ void Player::ApplyStartSettings() {
     try {
         if (!options.presetFile.empty())
             settings =
-                ffglrender::PresetSettings(ffglrender::ReadPreset(options.presetFile),
-                                           options.presetFile, host->Info(), host->Catalogue());
+                toolsupport::PresetSettings(toolsupport::ReadPreset(options.presetFile),
+                                            options.presetFile, host->Info(), host->Catalogue());
         for (const std::string& assignment : options.assignments)
             settings.push_back(toolsupport::ResolveAssignment(host->Catalogue(), assignment));
     } catch (const toolsupport::SettingError& error) {
@@ -379,7 +378,7 @@ void Player::RenderFrame(double now) {
     CheckFindings();
     if (recording) {
         try {
-            recording->sink.Write(ffglrender::SourceFrame{}, host->ReadOutput());
+            recording->sink.Write(toolsupport::SourceFrame{}, host->ReadOutput());
             ++recording->frames;
         } catch (const ToolError& error) {
             Report(outputProblem, ExitCode::RenderFailed,
@@ -409,12 +408,12 @@ void Player::ToggleRecording() {
     const fs::path path = options.recordFile.empty() || ticks > 0
                               ? FreshName("ffglplay-recording", ".mp4")
                               : fs::path(options.recordFile);
-    const ffglrender::VideoContainer* container = ffglrender::FindVideoContainer(path);
+    const toolsupport::VideoContainer* container = toolsupport::FindVideoContainer(path);
     try {
         if (container == nullptr)
             throw ToolError(ExitCode::BadCommandLine, path.string() +
                                                           ": not a video type; use one of " +
-                                                          ffglrender::VideoExtensionList());
+                                                          toolsupport::VideoExtensionList());
         const bool realSpeed = speed == 1.0f || options.lockstep;
         recording.emplace(path, *container, RateOf(source ? source->FramesPerSecond() : 30.0),
                           source && realSpeed ? source->AudioFrom(source->Position())
@@ -458,7 +457,7 @@ void Player::SavePreset(const std::string& path) {
     if (!host)
         return;
     try {
-        const std::string text = ffglrender::PresetText(
+        const std::string text = toolsupport::PresetText(
             host->Info(), host->Catalogue(), [this](uint32_t index) { return host->Value(index); },
             [this](uint32_t index) { return host->Text(index); });
         WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()));
@@ -472,8 +471,8 @@ void Player::LoadPreset(const std::string& path) {
     if (!host)
         return;
     try {
-        for (const toolsupport::ParameterSetting& setting : ffglrender::PresetSettings(
-                 ffglrender::ReadPreset(path), path, host->Info(), host->Catalogue()))
+        for (const toolsupport::ParameterSetting& setting : toolsupport::PresetSettings(
+                 toolsupport::ReadPreset(path), path, host->Info(), host->Catalogue()))
             host->Apply(setting);
         panel->Refresh(*host);
         SettingChanged();
@@ -748,8 +747,8 @@ int Player::Run() {
                 ++lockstepFrames;
         }
         DrawFrame();
-        // Every message stays in the log until cleared; the checks have read what they need.
-        window.DebugMessages().Clear();
+        if (host)
+            host->ForgetDebugMessages();
         if (tick) {
             ++ticks;
             if (options.frames && ticks >= *options.frames)

@@ -49,7 +49,6 @@ PlayerWindow::PlayerWindow(uint32_t width, uint32_t height, bool fullScreen) {
     glfwSwapInterval(1);
     try {
         headless::LoadGLFunctionsOrThrow();
-        headless::StartDebugOutput(debugLog);
     } catch (const std::runtime_error&) {
         glfwDestroyWindow(window);
         glfwTerminate();

@@ -1,9 +1,8 @@
-// The player's window: GLFW with an OpenGL 4.1 core context (debug output on, every message kept
-// in a log), GL functions loaded through GLEW, and Dear ImGui on the GLFW and OpenGL 3 back ends.
-// One per process.
+// The player's window: GLFW with an OpenGL 4.1 core debug context (whose messages the plugin's
+// host keeps), GL functions loaded through GLEW, and Dear ImGui on the GLFW and OpenGL 3 back
+// ends. One per process.
 #pragma once
 
-#include "DebugMessageLog.h"
 #include "Image.h"
 
 #include <cstdint>
@@ -41,8 +40,6 @@ public:
     // The whole default framebuffer as drawn (before Present), row 0 at the bottom.
     headless::Image ReadWindow() const;
 
-    headless::DebugMessageLog& DebugMessages() { return debugLog; }
-
     // Files dropped on the window since the last call.
     std::vector<std::filesystem::path> TakeDroppedFiles();
 
@@ -60,7 +57,6 @@ private:
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int modifiers);
 
     GLFWwindow* window = nullptr;
-    headless::DebugMessageLog debugLog;
     std::vector<std::filesystem::path> dropped;
     std::vector<KeyPress> keyPresses;
     // Where the window was before full screen.

@@ -4,7 +4,7 @@
 
 namespace ffglplay {
 
-StillSource::StillSource(const std::filesystem::path& path, const ffglrender::WarningSink& warn)
-    : name(path.string()), picture(ffglrender::ReadPicture(path, warn)) {}
+StillSource::StillSource(const std::filesystem::path& path, const toolsupport::WarningSink& warn)
+    : name(path.string()), picture(toolsupport::ReadPicture(path, warn)) {}
 
 } // namespace ffglplay

@@ -9,8 +9,8 @@ namespace ffglplay {
 
 class StillSource : public LiveSource {
 public:
-    // Throws ffglrender::ToolError (bad file) when the picture cannot be read.
-    StillSource(const std::filesystem::path& path, const ffglrender::WarningSink& warn);
+    // Throws toolsupport::ToolError (bad file) when the picture cannot be read.
+    StillSource(const std::filesystem::path& path, const toolsupport::WarningSink& warn);
 
     std::string Name() const override { return name; }
     double FramesPerSecond() const override { return 30.0; }

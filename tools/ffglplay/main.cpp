@@ -10,7 +10,7 @@
 
 namespace {
 
-int Report(ffglrender::ExitCode code, const char* message) {
+int Report(toolsupport::ExitCode code, const char* message) {
     std::fflush(stdout);
     std::fprintf(stderr, "ffglplay: %s\n", message);
     return static_cast<int>(code);
@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         return Play(options);
-    } catch (const ffglrender::ToolError& error) {
+    } catch (const toolsupport::ToolError& error) {
         return Report(error.Code(), error.what());
     } catch (const std::exception& error) {
-        return Report(ffglrender::ExitCode::RenderFailed, error.what());
+        return Report(toolsupport::ExitCode::RenderFailed, error.what());
     }
 }

@@ -4,7 +4,6 @@
 #include "DefaultPlugin.h"
 #include "NumberText.h"
 #include "TimeText.h"
-#include "ToolError.h"
 
 #include <CLI/CLI.hpp>
 
@@ -15,7 +14,7 @@ namespace ffglrender {
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-    throw ToolError(ExitCode::BadCommandLine, message + " (--help shows the usage)");
+    throw toolsupport::UsageError(message);
 }
 
 std::string Quoted(std::string_view text) {
@@ -29,16 +28,8 @@ uint64_t FrameCount(const std::string& text) {
     return *count;
 }
 
-int WholeNumberIn(const std::string& option, const std::string& text, int low, int high) {
-    const std::optional<int> value = toolsupport::ParseExact<int>(text);
-    if (!value || *value < low || *value > high)
-        Fail(option + " expects a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high) + ", got " + Quoted(text));
-    return *value;
-}
-
 double Time(const std::string& option, const std::string& text) {
-    const std::optional<double> seconds = ParseTime(text);
+    const std::optional<double> seconds = toolsupport::ParseTime(text);
     if (!seconds)
         Fail(option + " expects a time such as 12.5 (seconds), 1:30 or 0:01:30.5, got " +
              Quoted(text));
@@ -69,7 +60,7 @@ void Convert(const GivenTexts& given, RenderOptions& options) {
     if (given.frames)
         options.frames = FrameCount(*given.frames);
     if (given.frameRate) {
-        options.frameRate = FrameRate::Parse(*given.frameRate);
+        options.frameRate = toolsupport::FrameRate::Parse(*given.frameRate);
         if (!options.frameRate)
             Fail("--fps expects a positive rate such as 30, 29.97 or 30000/1001, got " +
                  Quoted(*given.frameRate));
@@ -89,9 +80,9 @@ void Convert(const GivenTexts& given, RenderOptions& options) {
                  Quoted(*given.size));
     }
     if (given.quality)
-        options.quality = WholeNumberIn("--quality", *given.quality, 1, 100);
+        options.quality = toolsupport::WholeNumberIn("--quality", *given.quality, 1, 100);
     if (given.crf)
-        options.crf = WholeNumberIn("--crf", *given.crf, 0, 63);
+        options.crf = toolsupport::WholeNumberIn("--crf", *given.crf, 0, 63);
     if (!options.pixelFormat.empty()) {
         bool known = false;
         for (const char* format : pixelFormats)
@@ -102,19 +93,13 @@ void Convert(const GivenTexts& given, RenderOptions& options) {
     }
 }
 
-} // namespace
-
-RenderOptions ParseCommandLine(int argc, char** argv) {
+RenderOptions ParseOptions(int argc, char** argv) {
     RenderOptions options;
     GivenTexts given;
     CLI::App app("ffglrender", "ffglrender");
     app.set_help_flag();
-    const auto text = [&app](const char* names, std::optional<std::string>& value) {
-        app.add_option_function<std::string>(names, [&value](const std::string& v) { value = v; })
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    };
-    const auto word = [&app](const char* names, std::string& value) {
-        app.add_option(names, value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    const auto text = [&app](const char* names, auto& value) {
+        toolsupport::AddTextOption(app, names, value);
     };
     app.add_flag("-h,--help", options.help);
     app.add_flag("-V,--version", options.version);
@@ -125,10 +110,10 @@ RenderOptions ParseCommandLine(int argc, char** argv) {
     app.add_flag("--wall-clock", options.wallClock);
     text("-p,--plugin", given.plugin);
     app.add_option("-s,--set", options.assignments)->allow_extra_args(false);
-    word("--keys", options.keysFile);
-    word("--preset", options.presetFile);
-    word("--save-preset", options.savePresetFile);
-    word("--sweep", options.sweep);
+    text("--keys", options.keysFile);
+    text("--preset", options.presetFile);
+    text("--save-preset", options.savePresetFile);
+    text("--sweep", options.sweep);
     text("-n,--frames", given.frames);
     text("-r,--fps", given.frameRate);
     text("--start", given.start);
@@ -136,27 +121,15 @@ RenderOptions ParseCommandLine(int argc, char** argv) {
     text("--size", given.size);
     text("--quality", given.quality);
     text("--crf", given.crf);
-    word("--pix-fmt", options.pixelFormat);
-    word("-f,--format", options.format);
+    text("--pix-fmt", options.pixelFormat);
+    text("-f,--format", options.format);
     app.add_option("files", given.files);
-    try {
-        toolsupport::ParseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const toolsupport::CommandLineError& error) {
-        Fail(error.what());
-    }
+    toolsupport::ParseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc));
     if (options.help || options.version)
         return options;
     Convert(given, options);
-    const std::initializer_list<std::pair<const char*, const std::string*>> namedTexts{
-        {"--keys", &options.keysFile},
-        {"--preset", &options.presetFile},
-        {"--save-preset", &options.savePresetFile},
-        {"--sweep", &options.sweep},
-        {"--format", &options.format},
-        {"--pix-fmt", &options.pixelFormat}};
-    for (const auto& [option, value] : namedTexts)
-        if (value->empty() && app.count(option) > 0)
-            Fail(std::string("option ") + option + " needs a value");
+    toolsupport::RequireValues(
+        app, {"--keys", "--preset", "--save-preset", "--sweep", "--format", "--pix-fmt"});
 
     const size_t fileCount = given.files.size();
     if (options.json && !options.listParameters)
@@ -178,6 +151,12 @@ RenderOptions ParseCommandLine(int argc, char** argv) {
     if (!options.format.empty() && options.output != "-")
         Fail("--format is for OUTPUT \"-\"; a file's type comes from its extension");
     return options;
+}
+
+} // namespace
+
+RenderOptions ParseCommandLine(int argc, char** argv) {
+    return toolsupport::WithBadCommandLine([&] { return ParseOptions(argc, argv); });
 }
 
 std::string HelpText() {

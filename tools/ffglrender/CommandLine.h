@@ -32,7 +32,7 @@ struct RenderOptions {
     // "NAME=A..B:N".
     std::string sweep;
     std::optional<uint64_t> frames;
-    std::optional<FrameRate> frameRate;
+    std::optional<toolsupport::FrameRate> frameRate;
     std::optional<double> startSeconds;
     std::optional<double> durationSeconds;
     std::optional<SizeRequest> size;

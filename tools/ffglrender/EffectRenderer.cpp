@@ -2,7 +2,7 @@
 
 #include "AlphaConversion.h"
 #include "CallEncoding.h"
-#include "EffectLibrary.h"
+#include "EffectLoading.h"
 #include "PluginParameterQuery.h"
 #include "ToolError.h"
 
@@ -12,111 +12,75 @@ namespace ffglrender {
 namespace {
 
 [[noreturn]] void FailPlugin(const std::string& message) {
-    throw ToolError(ExitCode::PluginFailed, message);
+    throw toolsupport::ToolError(toolsupport::ExitCode::PluginFailed, message);
 }
 
 } // namespace
 
 EffectRenderer::EffectRenderer(const std::filesystem::path& pluginPath, uint32_t width,
-                               uint32_t height) {
-    EffectLibrary opened = OpenEffectLibrary(pluginPath, "ffglrender");
-    library.emplace(std::move(opened.library));
-    info = std::move(opened.info);
+                               uint32_t height)
+    : host(toolsupport::LoadPlugin(pluginPath)),
+      info(toolsupport::InitialiseEffect(host.Library(), "ffglrender")) {
     try {
-        context.emplace(headless::GLContext::Create());
+        host.CreateContext();
     } catch (const std::runtime_error& error) {
         FailPlugin(std::string("cannot create the GL context: ") + error.what());
     }
-    // A failure from here on leaves GL objects behind that only Close releases: the destructor
-    // does not run for an object whose constructor threw.
     try {
-        session.emplace(headless::PluginSession::Instantiate(*library, {0, 0, width, height}));
+        host.Instantiate({0, 0, width, height});
+        input = &host.AddInput(headless::Image(width, height));
+        target = &host.AddTarget(width, height);
+        catalogue = toolsupport::ReadParameterCatalogue(host.Library(), host.Session());
     } catch (const std::runtime_error& error) {
-        Close();
         FailPlugin(error.what());
     }
-    try {
-        input = headless::InputTexture::Create(headless::Image(width, height));
-        target = headless::HostFramebuffer::Create(width, height);
-        catalogue = toolsupport::ReadParameterCatalogue(*library, *session);
-    } catch (const std::runtime_error& error) {
-        Close();
-        FailPlugin(error.what());
-    }
-    sendsTime = library->Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME) == 1;
+    sendsTime = host.Library().Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME) == 1;
     CollectGLErrors();
 }
 
-EffectRenderer::~EffectRenderer() {
-    Close();
-}
-
-void EffectRenderer::Close() noexcept {
-    if (context) {
-        try {
-            context->MakeCurrent();
-            if (session && session->Instance() != nullptr)
-                session->Deinstantiate();
-            input.Release();
-            target.Release();
-        } catch (const std::exception&) {
-            // Nothing more can be released without the context; the process ends soon.
-        }
-        context->Release();
-        context.reset();
-    }
-    session.reset();
-    library.reset();
-}
-
 void EffectRenderer::Apply(const toolsupport::ParameterSetting& setting) {
-    if (toolsupport::ApplySetting(*session, setting) != FF_SUCCESS)
-        throw ToolError(ExitCode::RenderFailed, "the plugin refused the value of " + setting.name);
+    if (toolsupport::ApplySetting(host.Session(), setting) != FF_SUCCESS)
+        throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                     "the plugin refused the value of " + setting.name);
 }
 
 float EffectRenderer::Value(uint32_t index) {
-    return toolsupport::CurrentValue(*session, index);
+    return toolsupport::CurrentValue(host.Session(), index);
 }
 
 std::string EffectRenderer::Text(uint32_t index) {
-    return toolsupport::CurrentText(*session, index);
+    return toolsupport::CurrentText(host.Session(), index);
 }
 
 void EffectRenderer::Restart() {
-    const FFGLViewportStruct viewport{0, 0, target.Width(), target.Height()};
-    // The new instance is made while the old one lives, so that it can share its programs.
-    std::optional<headless::PluginSession> fresh;
     try {
-        fresh.emplace(headless::PluginSession::Instantiate(*library, viewport));
+        host.Restart({0, 0, target->Width(), target->Height()});
     } catch (const std::runtime_error& error) {
         FailPlugin(error.what());
     }
-    session->Deinstantiate();
-    session = std::move(fresh);
     CollectGLErrors();
 }
 
 headless::Image EffectRenderer::Render(const headless::Image& picture, double seconds) {
-    input.Replace(toolsupport::Premultiplied(picture));
+    input->Replace(toolsupport::Premultiplied(picture));
+    headless::PluginSession& session = host.Session();
     if (sendsTime)
-        session->Call(FF_SET_TIME, &seconds);
-    target.Clear({});
-    const FFResult result = session->ProcessFrame({&input}, target);
-    headless::Image rendered = target.ReadViewportPixels();
+        session.Call(FF_SET_TIME, &seconds);
+    target->Clear({});
+    const FFResult result = session.ProcessFrame({input}, *target);
+    headless::Image rendered = target->ReadViewportPixels();
     CollectGLErrors();
     if (result != FF_SUCCESS)
-        throw ToolError(ExitCode::RenderFailed, "the plugin failed to render a frame");
+        throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                     "the plugin failed to render a frame");
     return toolsupport::Unpremultiplied(std::move(rendered));
 }
 
 void EffectRenderer::CollectGLErrors() {
-    headless::DebugMessageLog& log = context->DebugMessages();
-    for (const headless::DebugMessage& error : log.Errors()) {
+    for (std::string& error : host.DebugMessages().TakeErrors()) {
         if (glErrorCount++ == 0)
-            firstGLError = headless::Describe(error);
+            firstGLError = std::move(error);
     }
-    // Every message is kept until cleared; a long render must not pile them up.
-    log.Clear();
 }
 
 } // namespace ffglrender

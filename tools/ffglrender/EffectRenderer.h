@@ -3,19 +3,16 @@
 // context, FF_INSTANTIATE_GL) and a failure names its step.
 #pragma once
 
-#include "GLContext.h"
 #include "HostFramebuffer.h"
 #include "Image.h"
 #include "InputTexture.h"
 #include "ParameterCatalogue.h"
 #include "ParameterSetting.h"
+#include "PluginHost.h"
 #include "PluginInfo.h"
-#include "PluginLibrary.h"
-#include "PluginSession.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace ffglrender {
@@ -24,12 +21,8 @@ class EffectRenderer {
 public:
     // Throws ToolError (plugin failed).
     EffectRenderer(const std::filesystem::path& pluginPath, uint32_t width, uint32_t height);
-    // The tool owns its context, so the instance, the GL objects and the context go here.
-    ~EffectRenderer();
-    EffectRenderer(const EffectRenderer&) = delete;
-    EffectRenderer& operator=(const EffectRenderer&) = delete;
 
-    const std::string& PluginPath() const { return library->Path(); }
+    const std::string& PluginPath() const { return host.Path(); }
     const toolsupport::PluginInfo& Info() const { return info; }
     const toolsupport::ParameterCatalogue& Catalogue() const { return catalogue; }
 
@@ -55,15 +48,14 @@ public:
 
 private:
     void CollectGLErrors();
-    void Close() noexcept;
 
-    std::optional<headless::PluginLibrary> library;
+    // The plugin with its own headless context; the instance, the GL objects and the context go
+    // with it.
+    headless::PluginHost host;
     toolsupport::PluginInfo info;
-    std::optional<headless::GLContext> context;
-    std::optional<headless::PluginSession> session;
     // Made once and refilled every frame, as a host streams video into one texture.
-    headless::InputTexture input;
-    headless::HostFramebuffer target;
+    headless::InputTexture* input = nullptr;
+    headless::HostFramebuffer* target = nullptr;
     toolsupport::ParameterCatalogue catalogue;
     bool sendsTime = false;
     uint64_t glErrorCount = 0;

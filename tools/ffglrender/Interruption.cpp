@@ -37,10 +37,10 @@ void StopIfInterrupted() {
         throw InterruptionError();
 }
 
-ToolError InterruptionError() {
-    return ToolError(ExitCode::Interrupted, "interrupted by signal " +
-                                                std::to_string(caughtSignal) +
-                                                (writesFiles ? "; partial output removed" : ""));
+toolsupport::ToolError InterruptionError() {
+    return toolsupport::ToolError(toolsupport::ExitCode::Interrupted,
+                                  "interrupted by signal " + std::to_string(caughtSignal) +
+                                      (writesFiles ? "; partial output removed" : ""));
 }
 
 } // namespace ffglrender

@@ -18,6 +18,6 @@ void StopIfInterrupted();
 
 // The error to report for a run that ended by a signal: ffmpeg gets Ctrl-C too, so a run may end
 // by the failure of an ffmpeg process before the render loop sees the signal.
-ToolError InterruptionError();
+toolsupport::ToolError InterruptionError();
 
 } // namespace ffglrender

@@ -15,11 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Unsupported(const std::string& message) {
-    throw ToolError(ExitCode::BadCommandLine, message);
+    throw toolsupport::ToolError(toolsupport::ExitCode::BadCommandLine, message);
 }
 
 [[noreturn]] void Unwritable(const std::string& message) {
-    throw ToolError(ExitCode::RenderFailed, message);
+    throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed, message);
 }
 
 fs::path FolderOf(const fs::path& path) {
@@ -38,31 +38,31 @@ void RequireWritableFolder(const fs::path& folder, const std::string& argument) 
 
 std::string Types() {
     return ".png, .jpg, .webp, a numbered picture pattern, a folder, or a video (" +
-           VideoExtensionList() + ")";
+           toolsupport::VideoExtensionList() + ")";
 }
 
-OutputTarget VideoTarget(fs::path path, const VideoContainer& container,
+OutputTarget VideoTarget(fs::path path, const toolsupport::VideoContainer& container,
                          const std::string& argument) {
     if (!toolsupport::ChildProcess::IsAvailable("ffmpeg"))
         Unwritable(argument + ": writing video needs ffmpeg, which is not on the PATH");
-    return {OutputTarget::Kind::Video, std::move(path), std::nullopt, PictureFormat::Png,
-            &container};
+    return {OutputTarget::Kind::Video, std::move(path), std::nullopt,
+            toolsupport::PictureFormat::Png, &container};
 }
 
 OutputTarget StandardOutput(bool singleFrame, const std::string& format) {
     const std::string extension = "." + (format.empty() ? std::string("png") : format);
-    if (const auto pictureFormat = PictureFormatOf(extension)) {
+    if (const auto pictureFormat = toolsupport::PictureFormatOf(extension)) {
         if (!singleFrame)
             Unsupported("several frames cannot go to standard output as pictures; use --format "
                         "with a video type");
         return {OutputTarget::Kind::Picture, {}, std::nullopt, *pictureFormat, nullptr};
     }
-    if (const VideoContainer* container = VideoContainerFor(extension))
+    if (const toolsupport::VideoContainer* container = toolsupport::VideoContainerFor(extension))
         return VideoTarget({}, *container, "-");
     Unsupported("--format \"" + format +
                 "\" is no output type; use png, jpg, webp or a video "
                 "type (" +
-                VideoExtensionList() + ")");
+                toolsupport::VideoExtensionList() + ")");
 }
 
 } // namespace
@@ -80,12 +80,15 @@ OutputTarget ChooseOutput(const std::string& argument, bool singleFrame,
         // A missing output folder is made, inside a folder that exists.
         RequireWritableFolder(fs::is_directory(folder, error) ? folder : FolderOf(folder),
                               argument);
-        return {OutputTarget::Kind::Folder, folder, std::nullopt, PictureFormat::Png, nullptr};
+        return {OutputTarget::Kind::Folder, folder, std::nullopt, toolsupport::PictureFormat::Png,
+                nullptr};
     }
     const std::string extension = path.extension().string();
-    const std::optional<PictureFormat> pictureFormat = PictureFormatOf(extension);
-    const VideoContainer* container = VideoContainerFor(extension);
-    std::optional<SequencePattern> pattern = SequencePattern::Parse(path.filename().string());
+    const std::optional<toolsupport::PictureFormat> pictureFormat =
+        toolsupport::PictureFormatOf(extension);
+    const toolsupport::VideoContainer* container = toolsupport::VideoContainerFor(extension);
+    std::optional<toolsupport::SequencePattern> pattern =
+        toolsupport::SequencePattern::Parse(path.filename().string());
     if (pattern && !pictureFormat)
         Unsupported(argument + ": numbered output must be pictures (.png, .jpg, .webp)");
     if (!pictureFormat && container == nullptr)
@@ -104,7 +107,8 @@ OutputTarget ChooseOutput(const std::string& argument, bool singleFrame,
     if (singleFrame)
         return {OutputTarget::Kind::Picture, path, std::nullopt, *pictureFormat, nullptr};
     return {OutputTarget::Kind::NumberedPictures, folder,
-            SequencePattern::Numbered(path.stem().string(), extension), *pictureFormat, nullptr};
+            toolsupport::SequencePattern::Numbered(path.stem().string(), extension), *pictureFormat,
+            nullptr};
 }
 
 } // namespace ffglrender

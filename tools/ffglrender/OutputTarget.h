@@ -20,11 +20,11 @@ struct OutputTarget {
     // empty for standard output.
     std::filesystem::path path;
     // NumberedPictures only: the file names inside path.
-    std::optional<SequencePattern> pattern;
+    std::optional<toolsupport::SequencePattern> pattern;
     // Picture and NumberedPictures; a folder gets PNG pictures.
-    PictureFormat pictureFormat = PictureFormat::Png;
+    toolsupport::PictureFormat pictureFormat = toolsupport::PictureFormat::Png;
     // Video only.
-    const VideoContainer* container = nullptr;
+    const toolsupport::VideoContainer* container = nullptr;
 
     bool ToStandardOutput() const { return path.empty(); }
 };

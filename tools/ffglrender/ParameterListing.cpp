@@ -24,9 +24,10 @@ Row RowOf(const ParameterInfo& parameter) {
             parameter.name,
             parameter.displayName.empty() ? "-" : parameter.displayName,
             toolsupport::ParameterTypeName(parameter.type),
-            HasRange(parameter.type) ? toolsupport::FormatNumber(parameter.low) + " .. " +
-                                           toolsupport::FormatNumber(parameter.high)
-                                     : "-",
+            toolsupport::HasRange(parameter.type)
+                ? toolsupport::FormatNumber(parameter.low) + " .. " +
+                      toolsupport::FormatNumber(parameter.high)
+                : "-",
             toolsupport::DescribeDefault(parameter),
             options};
 }

@@ -16,9 +16,9 @@ headless::Image Scaled(const headless::Image& picture, uint32_t width, uint32_t 
                                 static_cast<int>(picture.Height()), 0, scaled.Data(),
                                 static_cast<int>(width), static_cast<int>(height), 0, 4,
                                 alphaChannel, 0) == 0)
-        throw ToolError(ExitCode::RenderFailed, "cannot scale a picture to " +
-                                                    std::to_string(width) + "x" +
-                                                    std::to_string(height));
+        throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                     "cannot scale a picture to " + std::to_string(width) + "x" +
+                                         std::to_string(height));
     return scaled;
 }
 

@@ -45,7 +45,7 @@ constexpr uint32_t idleSide = 64;
 constexpr int largestH264Quality = 51;
 
 [[noreturn]] void Refuse(const std::string& message) {
-    throw ToolError(ExitCode::BadCommandLine, message);
+    throw toolsupport::ToolError(toolsupport::ExitCode::BadCommandLine, message);
 }
 
 fs::path PluginPath(const RenderOptions& options) {
@@ -70,29 +70,30 @@ std::string SecondsText(double seconds) {
     return text;
 }
 
-uint64_t FramesIn(double seconds, const FrameRate& rate) {
+uint64_t FramesIn(double seconds, const toolsupport::FrameRate& rate) {
     return static_cast<uint64_t>(std::llround(seconds * rate.FramesPerSecond()));
 }
 
 // The frames of a video at that rate whose times are before seconds, the first at 0; a hair of
 // tolerance for the rounding of times such as 0.1.
-uint64_t FramesBefore(double seconds, const FrameRate& rate) {
+uint64_t FramesBefore(double seconds, const toolsupport::FrameRate& rate) {
     return static_cast<uint64_t>(std::ceil(seconds * rate.FramesPerSecond() - 1e-6));
 }
 
-ParameterSchedule BuildSchedule(const RenderOptions& options, const EffectRenderer& renderer) {
-    ParameterSchedule schedule(renderer.Catalogue());
+toolsupport::ParameterSchedule BuildSchedule(const RenderOptions& options,
+                                             const EffectRenderer& renderer) {
+    toolsupport::ParameterSchedule schedule(renderer.Catalogue());
     try {
         if (!options.presetFile.empty()) {
-            for (toolsupport::ParameterSetting& setting :
-                 PresetSettings(ReadPreset(options.presetFile), options.presetFile, renderer.Info(),
-                                renderer.Catalogue()))
+            for (toolsupport::ParameterSetting& setting : toolsupport::PresetSettings(
+                     toolsupport::ReadPreset(options.presetFile), options.presetFile,
+                     renderer.Info(), renderer.Catalogue()))
                 schedule.Preset(std::move(setting));
         }
         for (const std::string& assignment : options.assignments)
             schedule.Assign(assignment);
         if (!options.keysFile.empty())
-            schedule.AddKeyframes(ReadKeyframes(options.keysFile));
+            schedule.AddKeyframes(toolsupport::ReadKeyframes(options.keysFile));
     } catch (const toolsupport::SettingError& error) {
         Refuse(error.what());
     }
@@ -106,7 +107,7 @@ void ApplyAll(EffectRenderer& renderer, const std::vector<ParameterSetting>& set
 
 // The settings at the start of the render, as --preset reads them back.
 std::vector<uint8_t> PresetBytes(EffectRenderer& renderer) {
-    const std::string text = PresetText(
+    const std::string text = toolsupport::PresetText(
         renderer.Info(), renderer.Catalogue(),
         [&renderer](uint32_t index) { return renderer.Value(index); },
         [&renderer](uint32_t index) { return renderer.Text(index); });
@@ -116,21 +117,23 @@ std::vector<uint8_t> PresetBytes(EffectRenderer& renderer) {
 // Written next to its final name, and renamed there once the render has succeeded.
 class PresetOutput {
 public:
-    PresetOutput(const RenderOptions& options, const OutputGuard& guard) : guard(guard) {
+    PresetOutput(const RenderOptions& options, const toolsupport::OutputGuard& guard)
+        : guard(guard) {
         if (options.savePresetFile.empty())
             return;
         path = options.savePresetFile;
         guard.Check(path);
         if (!fs::is_directory(path.has_parent_path() ? path.parent_path() : fs::path(".")))
-            throw ToolError(ExitCode::RenderFailed, options.savePresetFile + ": no such folder: " +
-                                                        path.parent_path().string());
+            throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                         options.savePresetFile +
+                                             ": no such folder: " + path.parent_path().string());
     }
 
     void Keep(EffectRenderer& renderer) {
         if (path.empty())
             return;
-        file = PendingFile::Create(path);
-        WriteFile(file->TemporaryPath(), PresetBytes(renderer));
+        file = toolsupport::PendingFile::Create(path);
+        toolsupport::WriteFile(file->TemporaryPath(), PresetBytes(renderer));
     }
 
     void Commit() {
@@ -141,19 +144,19 @@ public:
     }
 
 private:
-    const OutputGuard& guard;
+    const toolsupport::OutputGuard& guard;
     fs::path path;
-    std::optional<PendingFile> file;
+    std::optional<toolsupport::PendingFile> file;
 };
 
 struct OpenedInput {
-    std::unique_ptr<FrameSource> source;
-    FrameRate rate = FrameRate::PerSecond(defaultFramesPerSecond);
-    std::optional<AudioTrack> audio;
+    std::unique_ptr<toolsupport::FrameSource> source;
+    toolsupport::FrameRate rate = toolsupport::FrameRate::PerSecond(defaultFramesPerSecond);
+    std::optional<toolsupport::AudioTrack> audio;
 };
 
 // How often a single picture is rendered: --frames, or as many frames as --duration lasts.
-uint64_t PictureRepeats(const RenderOptions& options, const FrameRate& rate) {
+uint64_t PictureRepeats(const RenderOptions& options, const toolsupport::FrameRate& rate) {
     uint64_t repeats = options.frames.value_or(std::numeric_limits<uint64_t>::max());
     if (options.durationSeconds)
         repeats =
@@ -161,15 +164,15 @@ uint64_t PictureRepeats(const RenderOptions& options, const FrameRate& rate) {
     return repeats == std::numeric_limits<uint64_t>::max() ? 1 : repeats;
 }
 
-FrameRate RateFor(const RenderOptions& options) {
-    return options.frameRate.value_or(FrameRate::PerSecond(defaultFramesPerSecond));
+toolsupport::FrameRate RateFor(const RenderOptions& options) {
+    return options.frameRate.value_or(toolsupport::FrameRate::PerSecond(defaultFramesPerSecond));
 }
 
-OpenedInput OpenSequence(const InputSelection& input, const RenderOptions& options,
-                         const WarningSink& warn) {
+OpenedInput OpenSequence(const toolsupport::InputSelection& input, const RenderOptions& options,
+                         const toolsupport::WarningSink& warn) {
     OpenedInput opened;
     opened.rate = RateFor(options);
-    std::vector<SequenceFile> files = input.files;
+    std::vector<toolsupport::SequenceFile> files = input.files;
     if (options.startSeconds) {
         const uint64_t skipped = FramesIn(*options.startSeconds, opened.rate);
         if (skipped >= files.size())
@@ -184,28 +187,29 @@ OpenedInput OpenSequence(const InputSelection& input, const RenderOptions& optio
             std::min(limit, std::max<uint64_t>(1, FramesIn(*options.durationSeconds, opened.rate)));
     if (files.size() > limit)
         files.resize(limit);
-    opened.source = std::make_unique<PictureSequenceSource>(std::move(files), warn);
+    opened.source = std::make_unique<toolsupport::PictureSequenceSource>(std::move(files), warn);
     return opened;
 }
 
-OpenedInput OpenVideo(const InputSelection& input, const RenderOptions& options,
-                      const WarningSink& warn) {
+OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOptions& options,
+                      const toolsupport::WarningSink& warn) {
     if (!toolsupport::ChildProcess::IsAvailable("ffmpeg") ||
         !toolsupport::ChildProcess::IsAvailable("ffprobe"))
-        throw ToolError(ExitCode::BadFile, input.path.string() +
-                                               ": reading video needs ffmpeg and ffprobe, which "
-                                               "are not both on the PATH");
-    const VideoFacts facts = ProbeVideo(input.path);
+        throw toolsupport::ToolError(toolsupport::ExitCode::BadFile,
+                                     input.path.string() +
+                                         ": reading video needs ffmpeg and ffprobe, which "
+                                         "are not both on the PATH");
+    const toolsupport::VideoFacts facts = toolsupport::ProbeVideo(input.path);
     if (options.startSeconds && facts.durationSeconds &&
         *options.startSeconds >= *facts.durationSeconds)
         Refuse("--start " + SecondsText(*options.startSeconds) + " is past the end of " +
                input.path.string() + ", which lasts " + SecondsText(*facts.durationSeconds) + " s");
     OpenedInput opened;
     opened.rate = options.frameRate.value_or(
-        facts.frameRate.value_or(FrameRate::PerSecond(defaultFramesPerSecond)));
+        facts.frameRate.value_or(toolsupport::FrameRate::PerSecond(defaultFramesPerSecond)));
     // Counts in the file's own time: the decoder gives the frames whose time is at or after the
     // start and before its end.
-    const FrameRate fileRate = facts.frameRate.value_or(opened.rate);
+    const toolsupport::FrameRate fileRate = facts.frameRate.value_or(opened.rate);
     const double start = options.startSeconds.value_or(0.0);
     const uint64_t skipped = FramesBefore(start, fileRate);
     std::optional<uint64_t> expected = facts.frameCount;
@@ -219,16 +223,18 @@ OpenedInput OpenVideo(const InputSelection& input, const RenderOptions& options,
         expected = expected ? std::min(*expected, *options.frames) : *options.frames;
     // A start or a duration counts on the stated rate, which only a stated count confirms.
     const bool exact = facts.frameCountStated && facts.frameRate;
-    opened.source = std::make_unique<VideoSource>(
-        input.path, VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
+    opened.source = std::make_unique<toolsupport::VideoSource>(
+        input.path,
+        toolsupport::VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
         expected, exact, warn);
 
     if (facts.hasAudio && !facts.frameRate) {
         warn(input.path.string() +
              " states no frame rate; its audio is left out, since it could not be kept in sync");
     } else if (facts.hasAudio) {
-        AudioTrack audio{input.path, options.startSeconds, options.durationSeconds,
-                         opened.rate.FramesPerSecond() / facts.frameRate->FramesPerSecond()};
+        toolsupport::AudioTrack audio{input.path, options.startSeconds, options.durationSeconds,
+                                      opened.rate.FramesPerSecond() /
+                                          facts.frameRate->FramesPerSecond()};
         if (options.frames && !audio.durationSeconds)
             audio.durationSeconds =
                 static_cast<double>(*options.frames) / facts.frameRate->FramesPerSecond();
@@ -237,30 +243,30 @@ OpenedInput OpenVideo(const InputSelection& input, const RenderOptions& options,
     return opened;
 }
 
-OpenedInput OpenInput(const InputSelection& input, const RenderOptions& options,
-                      const WarningSink& warn) {
+OpenedInput OpenInput(const toolsupport::InputSelection& input, const RenderOptions& options,
+                      const toolsupport::WarningSink& warn) {
     switch (input.kind) {
-    case InputSelection::Kind::Picture: {
+    case toolsupport::InputSelection::Kind::Picture: {
         if (options.startSeconds)
             Refuse("--start needs a video or a picture sequence; " + input.path.string() +
                    " is one picture");
         OpenedInput opened;
         opened.rate = RateFor(options);
-        opened.source =
-            std::make_unique<PictureSource>(input.path, PictureRepeats(options, opened.rate), warn);
+        opened.source = std::make_unique<toolsupport::PictureSource>(
+            input.path, PictureRepeats(options, opened.rate), warn);
         return opened;
     }
-    case InputSelection::Kind::Sequence:
+    case toolsupport::InputSelection::Kind::Sequence:
         return OpenSequence(input, options, warn);
-    case InputSelection::Kind::Video:
+    case toolsupport::InputSelection::Kind::Video:
         return OpenVideo(input, options, warn);
     }
-    throw ToolError(ExitCode::BadFile, "unknown input kind");
+    throw toolsupport::ToolError(toolsupport::ExitCode::BadFile, "unknown input kind");
 }
 
-void ProtectInputs(const InputSelection& input, OutputGuard& guard) {
+void ProtectInputs(const toolsupport::InputSelection& input, toolsupport::OutputGuard& guard) {
     guard.ProtectInput(input.path);
-    for (const SequenceFile& file : input.files)
+    for (const toolsupport::SequenceFile& file : input.files)
         guard.ProtectInput(file.path);
 }
 
@@ -268,16 +274,18 @@ void ProtectInputs(const InputSelection& input, OutputGuard& guard) {
 void CheckEncodingOptions(const RenderOptions& options, const OutputTarget& output) {
     const bool lossyPictures = output.kind != OutputTarget::Kind::Video &&
                                output.kind != OutputTarget::Kind::Folder &&
-                               output.pictureFormat != PictureFormat::Png;
+                               output.pictureFormat != toolsupport::PictureFormat::Png;
     if (options.quality && !lossyPictures)
         Refuse("--quality is for JPEG and WebP pictures (.jpg, .webp)");
-    const VideoCodec codec =
-        output.kind == OutputTarget::Kind::Video ? output.container->codec : VideoCodec::Default;
-    if (options.crf && codec != VideoCodec::H264 && codec != VideoCodec::Vp9)
+    const toolsupport::VideoCodec codec = output.kind == OutputTarget::Kind::Video
+                                              ? output.container->codec
+                                              : toolsupport::VideoCodec::Default;
+    if (options.crf && codec != toolsupport::VideoCodec::H264 &&
+        codec != toolsupport::VideoCodec::Vp9)
         Refuse("--crf is for H.264 (.mp4 .m4v .mov .mkv) and VP9 (.webm) video");
-    if (options.crf && codec == VideoCodec::H264 && *options.crf > largestH264Quality)
+    if (options.crf && codec == toolsupport::VideoCodec::H264 && *options.crf > largestH264Quality)
         Refuse("--crf for H.264 goes from 0 to " + std::to_string(largestH264Quality));
-    if (!options.pixelFormat.empty() && codec == VideoCodec::Default)
+    if (!options.pixelFormat.empty() && codec == toolsupport::VideoCodec::Default)
         Refuse("--pix-fmt is for .mp4 .m4v .mov .mkv .webm and .y4m video");
 }
 
@@ -287,44 +295,48 @@ fs::path MakeOutputFolder(const fs::path& folder) {
     if (fs::is_directory(folder, error))
         return {};
     if (!fs::create_directory(folder, error) && error)
-        throw ToolError(ExitCode::RenderFailed,
-                        "cannot make the folder " + folder.string() + ": " + error.message());
+        throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
+                                     "cannot make the folder " + folder.string() + ": " +
+                                         error.message());
     return folder;
 }
 
-std::unique_ptr<FrameSink> OpenSink(const OutputTarget& output, OpenedInput& input,
-                                    const RenderOptions& options, const OutputGuard& guard) {
-    const int quality = options.quality.value_or(defaultPictureQuality);
+std::unique_ptr<toolsupport::FrameSink> OpenSink(const OutputTarget& output, OpenedInput& input,
+                                                 const RenderOptions& options,
+                                                 const toolsupport::OutputGuard& guard) {
+    const int quality = options.quality.value_or(toolsupport::defaultPictureQuality);
     switch (output.kind) {
     case OutputTarget::Kind::Picture:
         if (output.ToStandardOutput())
-            return std::make_unique<StandardOutputPictureSink>(output.pictureFormat, quality);
-        return std::make_unique<PictureFilesSink>(
-            [path = output.path](const SourceFrame&) { return path; }, output.pictureFormat,
-            quality, guard);
+            return std::make_unique<toolsupport::StandardOutputPictureSink>(output.pictureFormat,
+                                                                            quality);
+        return std::make_unique<toolsupport::PictureFilesSink>(
+            [path = output.path](const toolsupport::SourceFrame&) { return path; },
+            output.pictureFormat, quality, guard);
     case OutputTarget::Kind::NumberedPictures: {
         fs::path created = MakeOutputFolder(output.path);
-        return std::make_unique<PictureFilesSink>(
-            [folder = output.path, pattern = *output.pattern](const SourceFrame& frame) {
+        return std::make_unique<toolsupport::PictureFilesSink>(
+            [folder = output.path,
+             pattern = *output.pattern](const toolsupport::SourceFrame& frame) {
                 return folder / pattern.Format(frame.number);
             },
             output.pictureFormat, quality, guard, std::move(created));
     }
     case OutputTarget::Kind::Folder: {
         fs::path created = MakeOutputFolder(output.path);
-        return std::make_unique<PictureFilesSink>(
-            [folder = output.path](const SourceFrame& frame) {
+        return std::make_unique<toolsupport::PictureFilesSink>(
+            [folder = output.path](const toolsupport::SourceFrame& frame) {
                 return folder / (frame.name + ".png");
             },
-            PictureFormat::Png, quality, guard, std::move(created));
+            toolsupport::PictureFormat::Png, quality, guard, std::move(created));
     }
     case OutputTarget::Kind::Video:
-        return std::make_unique<VideoSink>(
+        return std::make_unique<toolsupport::VideoSink>(
             output.path, *output.container,
-            VideoEncoding{input.rate, options.crf, options.pixelFormat}, std::move(input.audio),
-            guard);
+            toolsupport::VideoEncoding{input.rate, options.crf, options.pixelFormat},
+            std::move(input.audio), guard);
     }
-    throw ToolError(ExitCode::RenderFailed, "unknown output kind");
+    throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed, "unknown output kind");
 }
 
 void WarnAboutGLErrors(const EffectRenderer& renderer, RenderProgress& progress) {
@@ -336,7 +348,8 @@ void WarnAboutGLErrors(const EffectRenderer& renderer, RenderProgress& progress)
 // One picture of every step of the sweep, each from a fresh instance as a single render would
 // be, side by side.
 headless::Image RenderSweep(const std::vector<SweepStep>& steps, const headless::Image& picture,
-                            EffectRenderer& renderer, const ParameterSchedule& schedule,
+                            EffectRenderer& renderer,
+                            const toolsupport::ParameterSchedule& schedule,
                             RenderProgress& progress) {
     std::vector<headless::Image> cells;
     std::vector<std::string> labels;
@@ -361,9 +374,9 @@ headless::Image RenderSweep(const std::vector<SweepStep>& steps, const headless:
 
 void Render(const RenderOptions& options) {
     ChooseClock(options);
-    OutputGuard guard(options.overwrite);
+    toolsupport::OutputGuard guard(options.overwrite);
     RenderProgress progress(!options.quiet);
-    const WarningSink warn = [&progress](const std::string& message) {
+    const toolsupport::WarningSink warn = [&progress](const std::string& message) {
         progress.Warn(message);
     };
 
@@ -371,7 +384,7 @@ void Render(const RenderOptions& options) {
         // Only a preset to write.
         PresetOutput preset(options, guard);
         EffectRenderer renderer(PluginPath(options), idleSide, idleSide);
-        const ParameterSchedule schedule = BuildSchedule(options, renderer);
+        const toolsupport::ParameterSchedule schedule = BuildSchedule(options, renderer);
         ApplyAll(renderer, schedule.FixedSettings());
         ApplyAll(renderer, schedule.At(0, 1, 0.0));
         preset.Keep(renderer);
@@ -379,12 +392,12 @@ void Render(const RenderOptions& options) {
         return;
     }
 
-    const InputSelection input = SelectInput(options.input);
+    const toolsupport::InputSelection input = toolsupport::SelectInput(options.input);
     ProtectInputs(input, guard);
     const bool sweep = !options.sweep.empty();
     const bool singleFrame =
-        sweep || (input.kind == InputSelection::Kind::Picture && !options.startSeconds &&
-                  PictureRepeats(options, RateFor(options)) == 1);
+        sweep || (input.kind == toolsupport::InputSelection::Kind::Picture &&
+                  !options.startSeconds && PictureRepeats(options, RateFor(options)) == 1);
     const OutputTarget output = ChooseOutput(options.output, singleFrame, options.format);
     if (sweep && output.kind != OutputTarget::Kind::Picture)
         Refuse("--sweep makes one picture; OUTPUT must be a .png, .jpg or .webp file, or -");
@@ -402,16 +415,16 @@ void Render(const RenderOptions& options) {
     PresetOutput preset(options, guard);
 
     OpenedInput opened = OpenInput(input, options, warn);
-    std::optional<SourceFrame> frame = opened.source->Next();
+    std::optional<toolsupport::SourceFrame> frame = opened.source->Next();
     if (!frame)
-        throw ToolError(ExitCode::BadFile, options.input + ": no frames");
+        throw toolsupport::ToolError(toolsupport::ExitCode::BadFile, options.input + ": no frames");
     const uint32_t inputWidth = frame->picture.Width();
     const uint32_t inputHeight = frame->picture.Height();
     const auto [width, height] = options.size ? options.size->For(inputWidth, inputHeight)
                                               : std::pair{inputWidth, inputHeight};
 
     EffectRenderer renderer(PluginPath(options), width, height);
-    const ParameterSchedule schedule = BuildSchedule(options, renderer);
+    const toolsupport::ParameterSchedule schedule = BuildSchedule(options, renderer);
     ApplyAll(renderer, schedule.FixedSettings());
     const std::optional<uint64_t> total = opened.source->FrameCount();
     if (schedule.HasRamps() && !total && !sweep)
@@ -420,7 +433,7 @@ void Render(const RenderOptions& options) {
     ApplyAll(renderer, schedule.At(0, total.value_or(1), 0.0));
     preset.Keep(renderer);
 
-    std::unique_ptr<FrameSink> sink = OpenSink(output, opened, options, guard);
+    std::unique_ptr<toolsupport::FrameSink> sink = OpenSink(output, opened, options, guard);
     if (sweep) {
         std::vector<SweepStep> steps;
         try {
@@ -434,11 +447,12 @@ void Render(const RenderOptions& options) {
     for (uint64_t index = 0; frame && !sweep; ++index) {
         StopIfInterrupted();
         if (frame->picture.Width() != inputWidth || frame->picture.Height() != inputHeight)
-            throw ToolError(ExitCode::BadFile,
-                            "frame " + std::to_string(index + 1) + " (" + frame->name + ") is " +
-                                SizeText(frame->picture.Width(), frame->picture.Height()) +
-                                " but the first frame is " + SizeText(inputWidth, inputHeight) +
-                                "; all frames must have one size");
+            throw toolsupport::ToolError(
+                toolsupport::ExitCode::BadFile,
+                "frame " + std::to_string(index + 1) + " (" + frame->name + ") is " +
+                    SizeText(frame->picture.Width(), frame->picture.Height()) +
+                    " but the first frame is " + SizeText(inputWidth, inputHeight) +
+                    "; all frames must have one size");
         const double seconds = opened.rate.Seconds(index);
         if (index > 0)
             ApplyAll(renderer, schedule.At(index, total.value_or(index + 1), seconds));
@@ -457,7 +471,8 @@ void ListParameters(const RenderOptions& options, std::ostream& out) {
     ChooseClock(options);
     const EffectRenderer renderer(PluginPath(options), idleSide, idleSide);
     if (options.json)
-        out << ParameterTableJson(renderer.Info(), renderer.PluginPath(), renderer.Catalogue())
+        out << toolsupport::ParameterTableJson(renderer.Info(), renderer.PluginPath(),
+                                               renderer.Catalogue())
                    .dump(2)
             << '\n';
     else

@@ -16,7 +16,7 @@ constexpr uint64_t mostSteps = 100;
 constexpr double labelSteps = 1000.0;
 
 std::string Label(const toolsupport::ParameterInfo& parameter, float value) {
-    const nlohmann::ordered_json shown = ValueJson(parameter, value);
+    const nlohmann::ordered_json shown = toolsupport::ValueJson(parameter, value);
     if (shown.is_boolean())
         return parameter.name + "=" + (shown.get<bool>() ? "on" : "off");
     if (shown.is_string())
@@ -36,7 +36,7 @@ std::vector<SweepStep> PlanSweep(const toolsupport::ParameterCatalogue& catalogu
     if (equals == std::string::npos || colon == std::string::npos || colon < equals)
         fail("expected NAME=A..B:N");
     const std::string name = request.substr(0, equals);
-    const auto range = SplitRange(request.substr(equals + 1, colon - equals - 1));
+    const auto range = toolsupport::SplitRange(request.substr(equals + 1, colon - equals - 1));
     const std::optional<uint64_t> count =
         toolsupport::ParseExact<uint64_t>(request.substr(colon + 1));
     if (!range)
@@ -66,14 +66,15 @@ std::vector<SweepStep> PlanSweep(const toolsupport::ParameterCatalogue& catalogu
     std::vector<SweepStep> steps;
     for (uint64_t i = 0; i < *count; ++i) {
         double value = a + (b - a) * static_cast<double>(i) / static_cast<double>(*count - 1);
-        if (parameter.type == FF_TYPE_INTEGER || !HasRange(parameter.type))
+        if (parameter.type == FF_TYPE_INTEGER || !toolsupport::HasRange(parameter.type))
             value = std::round(value);
         else
             value = std::round(value * labelSteps) / labelSteps;
-        const toolsupport::ParameterSetting setting = toolsupport::ResolveSetting(
-            catalogue, parameter.name,
-            HasRange(parameter.type) ? toolsupport::FormatNumber(static_cast<float>(value))
-                                     : std::to_string(static_cast<long long>(value)));
+        const toolsupport::ParameterSetting setting =
+            toolsupport::ResolveSetting(catalogue, parameter.name,
+                                        toolsupport::HasRange(parameter.type)
+                                            ? toolsupport::FormatNumber(static_cast<float>(value))
+                                            : std::to_string(static_cast<long long>(value)));
         steps.push_back({setting, Label(parameter, setting.value)});
     }
     return steps;

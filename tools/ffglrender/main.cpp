@@ -10,9 +10,9 @@
 
 namespace {
 
-int Report(ffglrender::ExitCode code, const char* message) {
-    if (ffglrender::WasInterrupted() && code != ffglrender::ExitCode::Interrupted) {
-        const ffglrender::ToolError interruption = ffglrender::InterruptionError();
+int Report(toolsupport::ExitCode code, const char* message) {
+    if (ffglrender::WasInterrupted() && code != toolsupport::ExitCode::Interrupted) {
+        const toolsupport::ToolError interruption = ffglrender::InterruptionError();
         return Report(interruption.Code(), interruption.what());
     }
     std::fflush(stdout);
@@ -41,10 +41,12 @@ int main(int argc, char** argv) {
         else
             Render(options);
         std::cout.flush();
-        return std::cout ? 0 : Report(ExitCode::RenderFailed, "cannot write to standard output");
-    } catch (const ToolError& error) {
+        return std::cout
+                   ? 0
+                   : Report(toolsupport::ExitCode::RenderFailed, "cannot write to standard output");
+    } catch (const toolsupport::ToolError& error) {
         return Report(error.Code(), error.what());
     } catch (const std::exception& error) {
-        return Report(ExitCode::RenderFailed, error.what());
+        return Report(toolsupport::ExitCode::RenderFailed, error.what());
     }
 }

@@ -1,0 +1,31 @@
+// What ffprobe says about a video file before it is decoded.
+#pragma once
+
+#include "FrameRate.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace toolsupport {
+
+struct VideoFacts {
+    // Empty when the file states no usable rate.
+    std::optional<FrameRate> frameRate;
+    // From the stream's frame count, or else its duration; empty when neither is known.
+    std::optional<uint64_t> frameCount;
+    // The count is the stream's own, not worked out from its duration.
+    bool frameCountStated = false;
+    // The stream's duration, or else the file's.
+    std::optional<double> durationSeconds;
+    bool hasAudio = false;
+};
+
+// Throws ToolError (bad file) when ffprobe finds no video stream in the file.
+VideoFacts ProbeVideo(const std::filesystem::path& path);
+
+// The name ffmpeg and ffprobe get for a local file: with "file:" in front, so that a name that
+// looks like a protocol ("pipe:1") or an option ("-i") is still only a file name.
+std::string FfmpegFileName(const std::filesystem::path& path);
+
+} // namespace toolsupport
