@@ -39,13 +39,13 @@ public:
         PassContext passes;
         const FieldTargets& fields;
         const DebrisMaterial& material;
-        bool useMotion;
-        float amount;  // Debris
-        float collide; // Collide
-        float ground;  // Ground
-        float inertia;
-        float step; // the frame's physics step, seconds
-        std::array<GLint, 4> hostViewport;
+        bool useMotion = false;
+        float amount = 0.0f;  // Debris
+        float collide = 0.0f; // Collide
+        float ground = 0.0f;  // Ground
+        float inertia = 0.0f;
+        float step = 0.0f; // the frame's physics step, seconds
+        std::array<GLint, 4> hostViewport{};
     };
 
     // Ready for an effect render size of width x height: programs (compiled on first use; a

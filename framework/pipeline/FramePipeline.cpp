@@ -370,9 +370,15 @@ void FramePipeline::BlitToHost(const Frame& frame, const ffglex::OffscreenTarget
 }
 
 void FramePipeline::RunDebris(const Frame& frame, const DebrisMaterial& material) {
-    debris.Run(Debris::Frame{frame.passes, fieldTargets, material, config.motionFieldEnabled,
-                             frame.settings.debris, frame.settings.collide, frame.settings.ground,
-                             frame.settings.inertia, physicsClock.Step(), frame.hostViewport});
+    Debris::Frame debrisFrame{frame.passes, fieldTargets, material};
+    debrisFrame.useMotion = config.motionFieldEnabled;
+    debrisFrame.amount = frame.settings.debris;
+    debrisFrame.collide = frame.settings.collide;
+    debrisFrame.ground = frame.settings.ground;
+    debrisFrame.inertia = frame.settings.inertia;
+    debrisFrame.step = physicsClock.Step();
+    debrisFrame.hostViewport = frame.hostViewport;
+    debris.Run(debrisFrame);
 }
 
 void FramePipeline::RestoreHostViewport(const Frame& frame) const {
