@@ -8,6 +8,7 @@
 #include "PluginParameterQuery.h"
 #include "RowInstance.h"
 #include "TestPattern.h"
+#include "ToolError.h"
 
 #include <GL/glew.h>
 
@@ -69,16 +70,8 @@ void RenderWarmUpFrame(RowInstance& instance) {
     target.Release();
 }
 
-} // namespace
-
-std::vector<RowBinding> LoadedRows::Bindings() const {
-    std::vector<RowBinding> bindings;
-    for (size_t row = 0; row < rows.size(); ++row)
-        bindings.push_back({&rows[row], &libraries[libraryOfRow[row]]});
-    return bindings;
-}
-
-LoadedRows LoadRows(const BenchOptions& options) {
+// Each plugin of the run loaded, its identity and catalogue read, the driver warmed up.
+LoadedRows LoadRowsOf(const BenchOptions& options) {
     LoadedRows loaded;
     const auto addRow = [&](BenchRow row, size_t library) {
         row.pluginName = toolsupport::ReadPluginInfo(loaded.libraries[library]).name;
@@ -124,6 +117,26 @@ LoadedRows LoadRows(const BenchOptions& options) {
                                  WarmUpSize),
         RenderWarmUpFrame);
     return loaded;
+}
+
+} // namespace
+
+std::vector<RowBinding> LoadedRows::Bindings() const {
+    std::vector<RowBinding> bindings;
+    for (size_t row = 0; row < rows.size(); ++row)
+        bindings.push_back({&rows[row], &libraries[libraryOfRow[row]]});
+    return bindings;
+}
+
+LoadedRows LoadRows(const BenchOptions& options) {
+    try {
+        return LoadRowsOf(options);
+    } catch (const toolsupport::SettingError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        // The plugin does not load, refuses an instance or answers what cannot be read.
+        throw toolsupport::ToolError(toolsupport::ExitCode::PluginFailed, error.what());
+    }
 }
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "RowInstance.h"
 
 #include "FFGLTypes.h"
+#include "PluginExitGuard.h"
 
 #include <stdexcept>
 
@@ -19,6 +20,7 @@ RowInstance::RowInstance(const headless::PluginLibrary& library, headless::Plugi
 
 RowInstance RowInstance::Instantiate(const headless::PluginLibrary& library, const BenchRow& row,
                                      FrameSize size) {
+    const toolsupport::PluginStage stage("instantiation");
     RowInstance instance(library, headless::PluginSession::Instantiate(library, ViewportOf(size)),
                          row.label);
     for (const toolsupport::ParameterSetting& setting : row.settings) {

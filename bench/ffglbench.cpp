@@ -8,12 +8,14 @@
 #include "MachineInfo.h"
 #include "ParameterSetting.h"
 #include "PassTimeCollection.h"
+#include "PluginExitGuard.h"
 #include "ProgressLine.h"
 #include "RatioPlot.h"
 #include "RendererInfo.h"
 #include "ReportFile.h"
 #include "ResultJson.h"
 #include "ResultTable.h"
+#include "ToolError.h"
 
 #include <chrono>
 #include <cstdio>
@@ -116,6 +118,7 @@ int Run(const std::vector<std::string>& arguments, const BenchOptions& options) 
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const toolsupport::PluginExitGuard exitGuard("ffglbench", "benchmarking");
     bench::BenchOptions options;
     try {
         options = bench::ParseBenchOptions(arguments);
@@ -144,6 +147,9 @@ int main(int argc, char** argv) {
     } catch (const toolsupport::SettingError& error) {
         std::fprintf(stderr, "ffglbench: %s\n", error.what());
         return 2;
+    } catch (const toolsupport::ToolError& error) {
+        std::fprintf(stderr, "ffglbench: %s\n", error.what());
+        return static_cast<int>(error.Code());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ffglbench: %s\n", error.what());
         return 1;

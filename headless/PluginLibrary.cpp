@@ -1,7 +1,9 @@
 #include "PluginLibrary.h"
 
 #include "CallEncoding.h"
+#include "GuardedAnswers.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace headless {
@@ -60,22 +62,27 @@ void PluginLibrary::SetLogCallback(FFLogCallback callback) const {
     setLogCallback(callback);
 }
 
-const FFGLInfoBlock* PluginLibrary::Info() const {
-    const FFAnswer answer = Call(FF_GET_INFO);
-    return answer == FF_FAIL ? nullptr : PointerFromAnswer<const FFGLInfoBlock>(answer);
+std::optional<FFGLInfoBlock> PluginLibrary::Info() const {
+    return AnswerStructure<FFGLInfoBlock>(Call(FF_GET_INFO), Path() + ": FF_GET_INFO");
 }
 
-const FFGLExtendedInfoBlock* PluginLibrary::ExtendedInfo() const {
-    const FFAnswer answer = Call(FF_GET_EXTENDED_INFO);
-    return answer == FF_FAIL ? nullptr : PointerFromAnswer<const FFGLExtendedInfoBlock>(answer);
+std::optional<FFGLExtendedInfoBlock> PluginLibrary::ExtendedInfo() const {
+    return AnswerStructure<FFGLExtendedInfoBlock>(Call(FF_GET_EXTENDED_INFO),
+                                                  Path() + ": FF_GET_EXTENDED_INFO");
 }
 
-const char* PluginLibrary::ParameterName(uint32_t index) const {
-    return PointerFromAnswer<const char>(Call(FF_GET_PARAMETER_NAME, index));
+std::optional<std::string> PluginLibrary::ParameterName(uint32_t index) const {
+    return AnswerText(Call(FF_GET_PARAMETER_NAME, index),
+                      Path() + ": FF_GET_PARAMETER_NAME of parameter " + std::to_string(index));
 }
 
 std::optional<uint32_t> PluginLibrary::ParameterCount() const {
-    return NumberOrNothing(Call(FF_GET_NUM_PARAMETERS));
+    const std::optional<uint32_t> count = NumberOrNothing(Call(FF_GET_NUM_PARAMETERS));
+    if (count && *count > MaxParameterCount)
+        throw std::runtime_error(Path() + " claims " + std::to_string(*count) +
+                                 " parameters; a host reads at most " +
+                                 std::to_string(MaxParameterCount));
+    return count;
 }
 
 std::optional<uint32_t> PluginLibrary::ParameterType(uint32_t index) const {

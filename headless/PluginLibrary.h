@@ -50,11 +50,18 @@ public:
 
     void SetLogCallback(FFLogCallback callback) const;
 
-    // Null when the plugin fails.
-    const FFGLInfoBlock* Info() const;
-    const FFGLExtendedInfoBlock* ExtendedInfo() const;
-    const char* ParameterName(uint32_t index) const;
-    // Empty when the plugin answers FF_FAIL.
+    // More parameters than any effect offers: a count above is a garbage answer, and reading
+    // that many (tens of calls and a widget each) would hold a host for minutes and fill its
+    // memory.
+    static constexpr uint32_t MaxParameterCount = 4096;
+
+    // Copies of the blocks and texts the plugin points at; empty when the plugin fails. Throw
+    // std::runtime_error naming the plugin and the call when the answer cannot be read.
+    std::optional<FFGLInfoBlock> Info() const;
+    std::optional<FFGLExtendedInfoBlock> ExtendedInfo() const;
+    std::optional<std::string> ParameterName(uint32_t index) const;
+    // Empty when the plugin answers FF_FAIL. Throws std::runtime_error naming the plugin and the
+    // count when it is above MaxParameterCount.
     std::optional<uint32_t> ParameterCount() const;
     std::optional<uint32_t> ParameterType(uint32_t index) const;
 

@@ -1,5 +1,7 @@
 #include "PluginModule.h"
 
+#include "ModuleFileSize.h"
+
 #include <dlfcn.h>
 
 #include <stdexcept>
@@ -15,6 +17,7 @@ std::string LastDlError() {
 } // namespace
 
 PluginModule PluginModule::Open(const std::string& path) {
+    RefuseCutShortModule(path);
     // RTLD_LOCAL: a host keeps each plugin's symbols to itself, so that two plugins built on the
     // same framework do not bind to each other's copies.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,6 @@
 #include "PluginModule.h"
 
+#include "ModuleFileSize.h"
 #include "WindowsErrorText.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -24,6 +25,7 @@ std::wstring WidePath(const std::string& path) {
 } // namespace
 
 PluginModule PluginModule::Open(const std::string& path) {
+    RefuseCutShortModule(path);
     // Wide: plugin folders under a user's documents may have any name.
     HMODULE module = LoadLibraryW(WidePath(path).c_str());
     if (module == nullptr)

@@ -54,6 +54,7 @@ public:
     FFResult Deinstantiate();
 
     void* Instance() const { return instance; }
+    const PluginLibrary& Library() const { return *library; }
     // One line per state difference a call left, "code N: <difference>".
     const std::vector<std::string>& StateChanges() const { return stateChanges; }
     // The same, handed over and forgotten, for a caller that judges call by call.

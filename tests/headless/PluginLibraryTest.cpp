@@ -36,14 +36,14 @@ TEST(PluginLibraryTest, LibraryWithoutTheEntryPointIsRefused) {
 
 TEST(PluginLibraryTest, TypedCallsDecodeTheAnswers) {
     const PluginLibrary library = PluginLibrary::Open(probePath);
-    ASSERT_NE(library.Info(), nullptr);
+    ASSERT_TRUE(library.Info());
     EXPECT_EQ(std::string(library.Info()->uniqueId, 4), "KTPR");
-    ASSERT_NE(library.ExtendedInfo(), nullptr);
+    ASSERT_TRUE(library.ExtendedInfo());
     EXPECT_EQ(library.ExtendedInfo()->pluginMajorVersion, 2u);
     EXPECT_STREQ(library.ExtendedInfo()->description, "Exercises the host interface");
     EXPECT_EQ(library.ParameterCount(), testplugin::ProbeParameterCount);
-    EXPECT_STREQ(library.ParameterName(testplugin::ProbeCaption), "Caption");
-    EXPECT_EQ(library.ParameterName(99), nullptr);
+    EXPECT_EQ(library.ParameterName(testplugin::ProbeCaption), "Caption");
+    EXPECT_FALSE(library.ParameterName(99));
     EXPECT_EQ(library.ParameterType(testplugin::ProbeCaption), FF_TYPE_TEXT);
     EXPECT_EQ(library.ParameterType(99), std::nullopt);
 }

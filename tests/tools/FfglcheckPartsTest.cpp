@@ -24,6 +24,8 @@ namespace tooltest {
 namespace {
 
 using namespace ffglcheck;
+using headless::IsReadable;
+using headless::ReadText;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 

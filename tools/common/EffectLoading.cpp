@@ -1,5 +1,6 @@
 #include "EffectLoading.h"
 
+#include "PluginExitGuard.h"
 #include "ToolError.h"
 
 #include <stdexcept>
@@ -14,6 +15,7 @@ namespace {
 } // namespace
 
 headless::PluginHost LoadPlugin(const std::filesystem::path& pluginPath) {
+    const PluginStage stage("loading");
     try {
         return headless::PluginHost(pluginPath.string());
     } catch (const std::runtime_error& error) {
@@ -22,6 +24,7 @@ headless::PluginHost LoadPlugin(const std::filesystem::path& pluginPath) {
 }
 
 PluginInfo InitialiseEffect(const headless::PluginLibrary& library, const std::string& tool) {
+    const PluginStage stage("initialisation");
     const std::string& path = library.Path();
     if (library.Call(FF_INITIALISE_V2) != FF_SUCCESS)
         FailPlugin(path + ": FF_INITIALISE_V2 failed");

@@ -1,5 +1,7 @@
 #include "PluginInfo.h"
 
+#include "CallEncoding.h"
+#include "GuardedAnswers.h"
 #include "PluginLibrary.h"
 
 #include <cstring>
@@ -11,6 +13,13 @@ namespace {
 // The info block's texts are NUL-padded and carry no terminator when they fill their field.
 std::string FixedText(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
+}
+
+std::string ExtendedText(const headless::PluginLibrary& library, const char* text,
+                         const std::string& what) {
+    return headless::AnswerText(headless::InputFromPointer(text),
+                                library.Path() + ": FF_GET_EXTENDED_INFO's " + what)
+        .value_or("");
 }
 
 } // namespace
@@ -29,8 +38,8 @@ std::string PluginTypeName(uint32_t type) {
 }
 
 PluginInfo ReadPluginInfo(const headless::PluginLibrary& library) {
-    const FFGLInfoBlock* info = library.Info();
-    if (info == nullptr)
+    const std::optional<FFGLInfoBlock> info = library.Info();
+    if (!info)
         throw std::runtime_error(library.Path() + ": the plugin refused FF_GET_INFO");
     PluginInfo result;
     result.name = FixedText(info->name, sizeof info->name);
@@ -38,11 +47,11 @@ PluginInfo ReadPluginInfo(const headless::PluginLibrary& library) {
     result.apiMajorVersion = info->apiMajorVersion;
     result.apiMinorVersion = info->apiMinorVersion;
     result.pluginType = info->pluginType;
-    if (const FFGLExtendedInfoBlock* extended = library.ExtendedInfo()) {
+    if (const std::optional<FFGLExtendedInfoBlock> extended = library.ExtendedInfo()) {
         result.pluginMajorVersion = extended->pluginMajorVersion;
         result.pluginMinorVersion = extended->pluginMinorVersion;
-        result.description = extended->description != nullptr ? extended->description : "";
-        result.about = extended->about != nullptr ? extended->about : "";
+        result.description = ExtendedText(library, extended->description, "description");
+        result.about = ExtendedText(library, extended->about, "about text");
     }
     return result;
 }

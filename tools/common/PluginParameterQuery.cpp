@@ -1,6 +1,7 @@
 #include "PluginParameterQuery.h"
 
 #include "CallEncoding.h"
+#include "GuardedAnswers.h"
 #include "PluginLibrary.h"
 #include "PluginSession.h"
 
@@ -10,8 +11,8 @@
 namespace toolsupport {
 namespace {
 
+using headless::AnswerText;
 using headless::FloatFromAnswer;
-using headless::PointerFromAnswer;
 
 std::string DisplayName(headless::PluginSession& session, uint32_t index) {
     // The plugin copies at most the buffer's size and writes no terminator.
@@ -22,20 +23,27 @@ std::string DisplayName(headless::PluginSession& session, uint32_t index) {
     return std::string(buffer.data());
 }
 
-std::vector<ParameterOption> Options(headless::PluginSession& session, uint32_t index) {
+std::vector<ParameterOption> Options(const headless::PluginLibrary& library,
+                                     headless::PluginSession& session, uint32_t index) {
     std::vector<ParameterOption> options;
     const FFAnswer count = session.Call(FF_GET_NUM_PARAMETER_ELEMENTS, index);
     if (count == FF_FAIL)
         return options;
+    const std::string parameter = "parameter " + std::to_string(index);
+    if (count > headless::PluginLibrary::MaxParameterCount)
+        throw std::runtime_error(library.Path() + ": " + parameter + " claims " +
+                                 std::to_string(count) + " option elements; a host reads at most " +
+                                 std::to_string(headless::PluginLibrary::MaxParameterCount));
     for (uint32_t element = 0; element < count; ++element) {
         const ElementAddressStruct address{index, element};
-        const auto* label =
-            PointerFromAnswer<const char>(session.Call(FF_GET_PARAMETER_ELEMENT_NAME, &address));
+        const std::optional<std::string> label =
+            AnswerText(session.Call(FF_GET_PARAMETER_ELEMENT_NAME, &address),
+                       library.Path() + ": FF_GET_PARAMETER_ELEMENT_NAME of " + parameter +
+                           ", element " + std::to_string(element));
         const FFAnswer value = session.Call(FF_GET_PARAMETER_ELEMENT_VALUE, &address);
         // Hosts that find no value number the elements themselves.
-        options.push_back({label != nullptr ? label : "", value == FF_FAIL
-                                                              ? static_cast<float>(element)
-                                                              : FloatFromAnswer(value)});
+        options.push_back({label.value_or(""), value == FF_FAIL ? static_cast<float>(element)
+                                                                : FloatFromAnswer(value)});
     }
     return options;
 }
@@ -44,20 +52,20 @@ ParameterInfo ReadParameter(const headless::PluginLibrary& library,
                             headless::PluginSession& session, uint32_t index) {
     ParameterInfo parameter;
     parameter.index = index;
-    if (const char* name = library.ParameterName(index))
-        parameter.name = name;
+    parameter.name = library.ParameterName(index).value_or("");
     if (const std::optional<uint32_t> type = library.ParameterType(index))
         parameter.type = *type;
     parameter.displayName = DisplayName(session, index);
 
     const FFAnswer defaultAnswer = library.Call(FF_GET_PARAMETER_DEFAULT, index);
-    if (IsTextParamType(parameter.type)) {
-        if (const auto* text = PointerFromAnswer<const char>(defaultAnswer);
-            text != nullptr && defaultAnswer != FF_FAIL)
-            parameter.defaultText = text;
-    } else if (defaultAnswer != FF_FAIL) {
+    if (IsTextParamType(parameter.type))
+        parameter.defaultText = AnswerText(defaultAnswer, library.Path() +
+                                                              ": FF_GET_PARAMETER_DEFAULT of "
+                                                              "parameter " +
+                                                              std::to_string(index))
+                                    .value_or("");
+    else if (defaultAnswer != FF_FAIL)
         parameter.defaultValue = FloatFromAnswer(defaultAnswer);
-    }
 
     RangeStruct range{index, 0.0f, 1.0f};
     if (library.Call(FF_GET_RANGE, &range) == FF_SUCCESS) {
@@ -65,7 +73,7 @@ ParameterInfo ReadParameter(const headless::PluginLibrary& library,
         parameter.high = range.high;
     }
     if (parameter.type == FF_TYPE_OPTION)
-        parameter.options = Options(session, index);
+        parameter.options = Options(library, session, index);
     return parameter;
 }
 
@@ -88,9 +96,10 @@ float CurrentValue(headless::PluginSession& session, uint32_t index) {
 }
 
 std::string CurrentText(headless::PluginSession& session, uint32_t index) {
-    const FFAnswer answer = session.Call(FF_GET_PARAMETER, index);
-    const char* text = PointerFromAnswer<const char>(answer);
-    return answer == FF_FAIL || text == nullptr ? std::string() : std::string(text);
+    return AnswerText(session.Call(FF_GET_PARAMETER, index),
+                      session.Library().Path() + ": FF_GET_PARAMETER of parameter " +
+                          std::to_string(index))
+        .value_or("");
 }
 
 } // namespace toolsupport

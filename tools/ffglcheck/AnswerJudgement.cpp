@@ -1,17 +1,14 @@
 #include "AnswerJudgement.h"
 
-#include "ReadableMemory.h"
-
-#include <cstdio>
+#include "GuardedAnswers.h"
 
 namespace ffglcheck {
-namespace {
 
-std::string Hex(FFAnswer answer) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(answer));
-    return text;
-}
+using headless::HexAnswer;
+using headless::IsReadable;
+using headless::ReadText;
+
+namespace {
 
 AnswerKind EffectiveKind(const FunctionCode& code, bool textParameter) {
     if (code.answer != AnswerKind::Parameter)
@@ -35,29 +32,29 @@ std::string JudgeAnswer(const FunctionCode& code, FFAnswer answer, bool failureO
     if (failureOnly) {
         if (IsFailureAnswer(code, answer, textParameter))
             return {};
-        return "answered " + Hex(answer) + " where a failure (" +
+        return "answered " + HexAnswer(answer) + " where a failure (" +
                (IsAddressKind(kind) ? "0 or FF_FAIL" : "FF_FAIL") + ") was due";
     }
     switch (kind) {
     case AnswerKind::Result:
         if (answer != FF_SUCCESS && answer != FF_FAIL)
-            return "answered " + Hex(answer) + ", neither FF_SUCCESS nor FF_FAIL";
+            return "answered " + HexAnswer(answer) + ", neither FF_SUCCESS nor FF_FAIL";
         return {};
     case AnswerKind::Number:
     case AnswerKind::Float:
     case AnswerKind::Parameter:
         if ((answer >> 32) != 0)
-            return "answered " + Hex(answer) + ": a 32-bit answer must leave the high half 0";
+            return "answered " + HexAnswer(answer) + ": a 32-bit answer must leave the high half 0";
         return {};
     case AnswerKind::Text:
         if (answer == 0 || answer == FF_FAIL || ReadText(answer))
             return {};
-        return "answered " + Hex(answer) + ", which is not a readable NUL-terminated text";
+        return "answered " + HexAnswer(answer) + ", which is not a readable NUL-terminated text";
     case AnswerKind::Block:
         if (answer == 0 || answer == FF_FAIL)
-            return "answered " + Hex(answer) + " instead of its block";
+            return "answered " + HexAnswer(answer) + " instead of its block";
         if (!IsReadable(answer, sizeof(FFGLIdentityBlocks::info)))
-            return "answered " + Hex(answer) + ", which cannot be read";
+            return "answered " + HexAnswer(answer) + ", which cannot be read";
         return {};
     case AnswerKind::Instance:
         return {};

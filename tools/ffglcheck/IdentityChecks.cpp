@@ -14,6 +14,10 @@
 #include <set>
 
 namespace ffglcheck {
+
+using headless::IsReadable;
+using headless::ReadText;
+
 namespace {
 
 using headless::FloatFromAnswer;

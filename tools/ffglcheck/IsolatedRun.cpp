@@ -170,11 +170,15 @@ CheckResult RunIsolated(const std::function<CheckResult()>& check, std::chrono::
                                  call->at("function").get<std::string>();
         }
     }
+    // Every check loads the plugin first: one that dies there would die in all of them.
+    const bool diedWhileLoading = endedAbnormally && DiedWhileLoading();
+    result.pluginUnusable = result.pluginUnusable || diedWhileLoading;
+    const std::string during = diedWhileLoading ? "while loading the plugin, " : "";
     if (timedOut)
-        result.failures.push_back("no result within " + std::to_string(timeLimit.count()) +
+        result.failures.push_back(during + "no result within " + std::to_string(timeLimit.count()) +
                                   " s: the check's process was stopped (a hang?)");
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        result.failures.push_back(DescribeEnd(status));
+        result.failures.push_back(during + DescribeEnd(status));
     else if (record.empty())
         result.failures.push_back("the check's process ended without a result");
     if (endedAbnormally && !result.lastCall.is_null())

@@ -17,6 +17,7 @@ struct SharedRecord {
     uint32_t returned;
     uint32_t code;
     uint32_t announced;
+    uint32_t loading;
     uint64_t instance;
     uint64_t frame;
     char step[240];
@@ -52,6 +53,15 @@ void ClearLastCall() {
 
 void AnnounceCall(const void* instance, uint64_t frame, const std::string& step) {
     announced = Announcement{reinterpret_cast<uint64_t>(instance), frame, step};
+}
+
+void AnnounceLoading(bool loading) {
+    if (shared != nullptr)
+        shared->loading = loading ? 1 : 0;
+}
+
+bool DiedWhileLoading() {
+    return shared != nullptr && shared->loading != 0;
 }
 
 void LastCallWatcher::Before(uint32_t code) {

@@ -21,6 +21,13 @@ void ClearLastCall();
 // its FF_PROCESS_OPENGL calls, this one included), the step's name. Kept until the call returns.
 void AnnounceCall(const void* instance, uint64_t frame, const std::string& step);
 
+// Said before the check's process loads the plugin (dlopen, FF_INITIALISE_V2, FF_GET_INFO) and
+// again once it has: a process that ends in between crashed while loading, which every other
+// check would repeat.
+void AnnounceLoading(bool loading);
+// Whether the check's process was loading the plugin when it ended.
+bool DiedWhileLoading();
+
 // Records every call into the plugin, with what was announced for it.
 class LastCallWatcher : public headless::CallWatcher {
 public:

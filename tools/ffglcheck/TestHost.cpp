@@ -11,6 +11,7 @@ namespace ffglcheck {
 namespace {
 
 headless::PluginHost LoadPlugin(const std::string& pluginPath) {
+    AnnounceLoading(true);
     try {
         return headless::PluginHost(pluginPath);
     } catch (const std::runtime_error& error) {
@@ -118,9 +119,10 @@ TestHost::TestHost(const std::string& pluginPath, CheckReport& report)
     library.Watch(&lastCall);
     if (library.Call(FF_INITIALISE_V2) != FF_SUCCESS)
         throw PluginUnusable("FF_INITIALISE_V2 failed");
-    const FFGLInfoBlock* info = library.Info();
-    if (info == nullptr)
+    const std::optional<FFGLInfoBlock> info = library.Info();
+    if (!info)
         throw PluginUnusable("FF_GET_INFO failed");
+    AnnounceLoading(false);
     if (info->pluginType != FF_EFFECT)
         throw CheckNotApplicable("a " + toolsupport::PluginTypeName(info->pluginType) +
                                  " plugin; ffglcheck checks effects");

@@ -73,8 +73,7 @@ void PrintIdentity(const toolsupport::PluginInfo& info) {
 void PrintParameterNames(const headless::PluginLibrary& library, uint32_t count) {
     std::cout << "parameters: " << count;
     for (uint32_t index = 0; index < count; ++index) {
-        const char* name = library.ParameterName(index);
-        std::cout << (index == 0 ? ": " : ", ") << (name != nullptr ? name : "?");
+        std::cout << (index == 0 ? ": " : ", ") << library.ParameterName(index).value_or("?");
     }
     std::cout << "\n";
 }

@@ -2,6 +2,7 @@
 
 #include "AlphaConversion.h"
 #include "EffectLoading.h"
+#include "PluginExitGuard.h"
 #include "PluginParameterQuery.h"
 #include "ToolError.h"
 
@@ -22,6 +23,7 @@ EffectHost::EffectHost(const std::filesystem::path& pluginPath, uint32_t width, 
     if (check)
         host.CheckEveryCall();
     try {
+        const toolsupport::PluginStage stage("instantiation");
         host.Instantiate({0, 0, width, height});
         target = &host.AddTarget(width, height);
         input = &host.AddInput(headless::Image(width, height));

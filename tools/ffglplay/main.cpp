@@ -2,6 +2,7 @@
 // window, with the plugin's parameters as widgets.
 #include "PlayOptions.h"
 #include "Player.h"
+#include "PluginExitGuard.h"
 #include "ToolError.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ int Report(toolsupport::ExitCode code, const char* message) {
 
 int main(int argc, char** argv) {
     using namespace ffglplay;
+    const toolsupport::PluginExitGuard exitGuard("ffglplay", "playing");
     try {
         const PlayOptions options = ParsePlayCommandLine(argc, argv);
         if (options.help) {

@@ -3,6 +3,7 @@
 #include "AlphaConversion.h"
 #include "CallEncoding.h"
 #include "EffectLoading.h"
+#include "PluginExitGuard.h"
 #include "PluginParameterQuery.h"
 #include "ToolError.h"
 
@@ -27,6 +28,7 @@ EffectRenderer::EffectRenderer(const std::filesystem::path& pluginPath, uint32_t
         FailPlugin(std::string("cannot create the GL context: ") + error.what());
     }
     try {
+        const toolsupport::PluginStage stage("instantiation");
         host.Instantiate({0, 0, width, height});
         input = &host.AddInput(headless::Image(width, height));
         target = &host.AddTarget(width, height);

@@ -1,6 +1,7 @@
 // ffglrender: renders pictures, picture sequences and videos through an FFGL effect plugin.
 #include "CommandLine.h"
 #include "Interruption.h"
+#include "PluginExitGuard.h"
 #include "RenderJob.h"
 #include "ToolError.h"
 
@@ -24,6 +25,7 @@ int Report(toolsupport::ExitCode code, const char* message) {
 
 int main(int argc, char** argv) {
     using namespace ffglrender;
+    const toolsupport::PluginExitGuard exitGuard("ffglrender", "rendering");
     try {
         const RenderOptions options = ParseCommandLine(argc, argv);
         if (options.help) {
