@@ -261,6 +261,9 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         toolsupport::EnvironmentChanges environment;
     };
     const std::string probe = testPlugins + "/KorvoTestProbe.so";
+    const auto hostile = [](const char* hostility) {
+        return testPlugins + "/KorvoTestHostile" + hostility + ".so";
+    };
     const std::vector<Case> cases{
         {"broken plugin",
          {"--plugin", testPlugins + "/KorvoTestNoEntry.so", Work("clip.mp4")},
@@ -277,6 +280,32 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
          1,
          "the plugin failed to render a frame",
          {{testplugin::ThrowInVariable, "ProcessOpenGL"}}},
+        // Each tried in a process of its own before it is played.
+        {"plugin crashing while it loads",
+         {"--plugin", hostile("CrashWhileInitialising"), Work("clip.mp4")},
+         4,
+         "the plugin crashed in its trial run (killed by signal 11)",
+         {}},
+        {"plugin crashing in a frame",
+         {"--plugin", testPlugins + "/KorvoTestFlawedCrash.so", Work("clip.mp4")},
+         4,
+         "the plugin crashed in its trial run (killed by signal 11)",
+         {}},
+        {"plugin ending the process",
+         {"--plugin", hostile("ExitWhileInstantiating"), Work("clip.mp4")},
+         4,
+         "the plugin ended the process during instantiation (exit status 0)",
+         {}},
+        {"plugin answering a garbage address",
+         {"--plugin", hostile("GarbageInfo"), Work("clip.mp4")},
+         4,
+         "FF_GET_INFO answered 0x0000000000000010, which cannot be read",
+         {}},
+        {"plugin claiming 10^8 parameters",
+         {"--plugin", hostile("HugeParameterCount"), Work("clip.mp4")},
+         4,
+         "claims 100000000 parameters",
+         {}},
         {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file", {}},
         {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it", {}},
     };

@@ -19,7 +19,8 @@ enum class ExitCode : int {
     // The input cannot be read: missing, unreadable, damaged or unsupported, ffmpeg's decoder or
     // ffprobe failing or missing.
     BadFile = 3,
-    // dlopen, missing export, not an effect, GL context, FF_INSTANTIATE_GL.
+    // dlopen, missing export, not an effect, GL context, FF_INSTANTIATE_GL, an unreadable
+    // answer, a file cut short; or the plugin ended the process.
     PluginFailed = 4,
     // SIGINT, SIGTERM or SIGHUP.
     Interrupted = 130,

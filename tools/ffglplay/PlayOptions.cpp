@@ -1,6 +1,7 @@
 #include "PlayOptions.h"
 
 #include "CommandLineParsing.h"
+#include "PluginTrial.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,6 +37,8 @@ PlayOptions ParseOptions(int argc, char** argv) {
     text("--screenshot", options.screenshotFile);
     text("--record", options.recordFile);
     text("--size", size);
+    // Not in the help: the player starts it for itself.
+    text(TrialOption, options.trialPlugin);
     app.add_option("input", files);
     toolsupport::ParseCommandLine(app, std::vector<std::string>(argv + 1, argv + argc));
     if (options.help || options.version)

@@ -34,6 +34,8 @@ struct PlayOptions {
     std::string screenshotFile;
     // Recording starts with the first frame.
     std::string recordFile;
+    // The trial mode's plugin (PluginTrial.h); empty: play.
+    std::string trialPlugin;
     uint32_t width = 960;
     uint32_t height = 540;
 };

@@ -11,6 +11,7 @@
 #include "PendingFile.h"
 #include "PictureFilesSink.h"
 #include "PlayerWindow.h"
+#include "PluginTrial.h"
 #include "SettingsFiles.h"
 #include "TempoClock.h"
 #include "ToolError.h"
@@ -199,6 +200,11 @@ void Player::Report(Problem& slot, ExitCode code, const std::string& message) {
 }
 
 void Player::LoadPlugin(const std::string& path) {
+    if (const std::optional<std::string> refusal = TryPlugin(path)) {
+        Report(pluginProblem, ExitCode::PluginFailed,
+               host ? *refusal + "; still playing " + host->PluginPath() : *refusal);
+        return;
+    }
     if (recording)
         StopRecording();
     panel.reset();

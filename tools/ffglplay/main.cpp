@@ -3,6 +3,7 @@
 #include "PlayOptions.h"
 #include "Player.h"
 #include "PluginExitGuard.h"
+#include "PluginTrial.h"
 #include "ToolError.h"
 
 #include <cstdio>
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         }
         if (options.version) {
             std::cout << "ffglplay " << KORVO_VERSION << '\n';
+            return 0;
+        }
+        if (!options.trialPlugin.empty()) {
+            RunPluginTrial(options.trialPlugin);
             return 0;
         }
         return Play(options);
