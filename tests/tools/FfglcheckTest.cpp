@@ -6,10 +6,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tooltest {
@@ -104,14 +113,16 @@ TEST(FfglcheckTest, SoundEffectPassesEveryCheckOfTheDefaultLevel) {
     EXPECT_TRUE(Contains(run.output, "\n14 passed, 0 failed, 0 skipped\n")) << run.output;
 }
 
-TEST(FfglcheckTest, ACrashOrAHangFailsItsCheckNamingTheCallAndTheRunGoesOn) {
-    for (const char* plugin : {"KorvoTestFlawedCrash", "KorvoTestFlawedHang"}) {
+TEST(FfglcheckTest, ACrashAHangOrAnExitFailsItsCheckNamingTheCallAndTheRunGoesOn) {
+    for (const char* plugin :
+         {"KorvoTestFlawedCrash", "KorvoTestFlawedHang", "KorvoTestHostileExitInFrame"}) {
         SCOPED_TRACE(plugin);
         const ChildRun run = Ffglcheck({"--timeout", "5", "--only", "host-state", "--only",
                                         "identity", "--json", "-", Plugin(plugin)});
         EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
         EXPECT_TRUE(Contains(run.errors, "FAIL  host-state")) << run.errors;
-        // A signal, a sanitizer's exit status or the time limit: each names the check's process.
+        // A signal, a sanitizer's exit status, the time limit or an exit without a result: each
+        // names the check's process.
         EXPECT_TRUE(Contains(run.errors, "the check's process")) << run.errors;
         // The flaw strikes in the instance's first frame.
         EXPECT_TRUE(Contains(run.errors, "- the last call into the plugin: FF_PROCESS_OPENGL"))
@@ -163,18 +174,137 @@ TEST(FfglcheckTest, JsonReportHoldsEveryCheckWithItsOutcome) {
     EXPECT_EQ(json.at("checks").at(1).at("measurements").at("name"), "Flawed Effect");
 }
 
-TEST(FfglcheckTest, APluginThatDoesNotLoadIsSaidOnceAndTheRunStops) {
-    for (const std::string& plugin : {Plugin("KorvoTestNoEntry"), std::string("/etc/passwd"),
-                                      std::string("/nonexistent/nothere.so")}) {
-        SCOPED_TRACE(plugin);
-        const ChildRun run = Ffglcheck({plugin});
+struct UnusableCase {
+    std::string plugin;
+    const char* reason;
+};
+
+TEST(FfglcheckTest, APluginThatCannotBeUsedIsSaidOnceAndTheRunStops) {
+    const UnusableCase cases[] = {
+        {Plugin("KorvoTestNoEntry"), "the plugin does not load"},
+        {"/etc/passwd", "the plugin does not load"},
+        {"/nonexistent/nothere.so", "the plugin does not load"},
+        // Read by the validator before every check: a wild address must stop the run, not crash
+        // each check inside the validator's own reading.
+        {Plugin("KorvoTestHostileWildInfo"),
+         "FF_GET_INFO answered 0x0000DEAD0000BEEF, which cannot be read"},
+    };
+    for (const UnusableCase& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        const ChildRun run = Ffglcheck({c.plugin});
         EXPECT_EQ(run.exitStatus, 1);
-        const size_t first = run.output.find("the plugin does not load");
+        const size_t first = run.output.find(c.reason);
         ASSERT_NE(first, std::string::npos) << run.output;
-        EXPECT_EQ(first, run.output.rfind("the plugin does not load")) << run.output;
+        EXPECT_EQ(first, run.output.rfind(c.reason)) << run.output;
+        EXPECT_TRUE(Contains(run.output, "FAIL  identity")) << run.output;
+        EXPECT_FALSE(Contains(run.output, "the check's process")) << run.output;
         EXPECT_TRUE(Contains(run.output, "the other checks were not run")) << run.output;
         EXPECT_TRUE(Contains(run.output, "\n0 passed, 1 failed, 0 skipped\n")) << run.output;
     }
+}
+
+TEST(FfglcheckTest, AWritePastATextBufferIsAFindingOfEachCheckThatHandsOneOut) {
+    const ChildRun run =
+        Ffglcheck({"--level", "2", "--only", "parameter-info", "--only", "function-codes", "--only",
+                   "random-calls", Plugin("KorvoTestHostileTextOverrun")});
+    EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
+    for (const char* finding :
+         {"FF_GET_PARAMETER_GROUP (50) wrote past the host's 4-byte buffer",
+          "FF_GET_PARAMETER_DISPLAY_NAME (51) wrote past the host's 4-byte buffer",
+          "FF_GET_PARAMETER_GROUP (50) without an instance, valid input: the plugin wrote outside",
+          "FF_GET_PARAMETER_DISPLAY_NAME (51) with an instance, valid input: the plugin wrote "
+          "outside",
+          "FF_GET_PARAMETER_GROUP (50) with random input: the plugin wrote outside"})
+        EXPECT_TRUE(Contains(run.output, finding)) << finding << "\n" << run.output;
+    // Without an instance the plugin refuses code 51 and writes nothing: an earlier call's
+    // overrun is not blamed on it.
+    EXPECT_FALSE(Contains(run.output, "(51) without an instance, valid input: the plugin wrote"))
+        << run.output;
+    EXPECT_FALSE(Contains(run.output, "the check's process")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "\n0 passed, 3 failed, 0 skipped\n")) << run.output;
+}
+
+// Whether the process has ended: gone, or a zombie nobody has reaped yet.
+bool ProcessEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || line.compare(nameEnd, 3, ") Z") == 0;
+}
+
+TEST(FfglcheckTest, AHelperThePluginForksNeitherHoldsUpItsCheckNorOutlivesIt) {
+    testsupport::ScratchFolder work;
+    const std::string helpers = (work / "helpers.txt").string();
+    std::vector<std::string> argv{FFGLCHECK_PATH,
+                                  "--timeout",
+                                  "10",
+                                  "--only",
+                                  "identity",
+                                  "--only",
+                                  "parameter-info",
+                                  Plugin("KorvoTestHostileForkedHelper")};
+    const ChildRun run = toolsupport::RunChild(
+        argv, ChildProcess::Output::Pipe,
+        {{"MESA_SHADER_CACHE_DISABLE", "true"}, {"HOSTILE_HELPER_PIDS", helpers}});
+    EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
+    EXPECT_TRUE(Contains(run.output, "\n2 passed, 0 failed, 0 skipped\n")) << run.output;
+
+    std::ifstream file(helpers);
+    std::vector<pid_t> pids;
+    for (pid_t pid; file >> pid;)
+        pids.push_back(pid);
+    ASSERT_FALSE(pids.empty()) << "the plugin forked no helper";
+    // Killed as the checks end; a moment for the signal to land.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (const pid_t pid : pids) {
+        while (!ProcessEnded(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(ProcessEnded(pid)) << "helper " << pid << " outlived its check";
+    }
+}
+
+// The peak resident memory (KiB) of ffglcheck run with arguments, its checks' processes included,
+// with its standard output in the file output.
+long PeakMemoryOfRun(const std::vector<std::string>& arguments, const std::string& output) {
+    std::vector<std::string> words{FFGLCHECK_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+TEST(FfglcheckTest, OnlyTheTailOfALoudPluginsOutputIsKept) {
+    testsupport::ScratchFolder work;
+    const std::string report = (work / "report.txt").string();
+    // The loud plugin writes 50 MB and refuses to initialise, as the quiet one fails to load:
+    // neither check's process reaches GL, so the difference is what the output costs.
+    const long quiet = PeakMemoryOfRun({"--only", "identity", Plugin("KorvoTestNoEntry")}, report);
+    const long loud =
+        PeakMemoryOfRun({"--only", "identity", Plugin("KorvoTestHostileLoud")}, report);
+    ASSERT_GT(quiet, 0);
+    ASSERT_GT(loud, 0);
+    EXPECT_LT(loud, quiet + 16 * 1024) << "KiB at the peak, quiet " << quiet;
+    std::ifstream file(report);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contains(text, "the last words of a loud plugin")) << text;
 }
 
 TEST(FfglcheckTest, PluginsThatCannotBeCheckedFailWithTheReason) {

@@ -26,10 +26,10 @@ uint64_t HostInputs::For(const FunctionCode& code) {
             return parameter;
         }
     case InputKind::Viewport:
-        *viewport = target->Viewport();
+        *Fresh(viewport) = target->Viewport();
         return InputFromPointer(viewport.Data());
     case InputKind::ParameterValue:
-        parameterValue->index = parameter;
+        Fresh(parameterValue)->index = parameter;
         if (textParameter)
             parameterValue->value.text = text.c_str();
         else
@@ -37,36 +37,37 @@ uint64_t HostInputs::For(const FunctionCode& code) {
         return InputFromPointer(parameterValue.Data());
     case InputKind::ProcessRequest:
         texture = input->Description();
-        process->numInputTextures = 1;
+        Fresh(process)->numInputTextures = 1;
         process->inputTextures = textures;
         process->hostFBO = target->Name();
         return InputFromPointer(process.Data());
     case InputKind::HostTime:
-        *hostTime = 1.5;
+        *Fresh(hostTime) = 1.5;
         return InputFromPointer(hostTime.Data());
     case InputKind::BeatInfo:
-        *beat = BeatInfoStruct{120.0f, 0.25f};
+        *Fresh(beat) = BeatInfoStruct{120.0f, 0.25f};
         return InputFromPointer(beat.Data());
     case InputKind::HostInfo:
-        *hostInfo = HostInfoStruct{"ffglcheck", "1.0"};
+        *Fresh(hostInfo) = HostInfoStruct{"ffglcheck", "1.0"};
         return InputFromPointer(hostInfo.Data());
     case InputKind::ElementAddress:
-        *elementAddress = ElementAddressStruct{parameter, 0};
+        *Fresh(elementAddress) = ElementAddressStruct{parameter, 0};
         return InputFromPointer(elementAddress.Data());
     case InputKind::ElementValue:
-        *elementValue = ElementValueStruct{parameter, 0, 0.0f};
+        *Fresh(elementValue) = ElementValueStruct{parameter, 0, 0.0f};
         return InputFromPointer(elementValue.Data());
     case InputKind::Range:
-        *range = RangeStruct{parameter, 0.0f, 0.0f};
+        *Fresh(range) = RangeStruct{parameter, 0.0f, 0.0f};
         return InputFromPointer(range.Data());
     case InputKind::Thumbnail:
-        *thumbnail = ThumbnailStruct{64, 64, thumbnailPixels.Data()};
+        *Fresh(thumbnail) = ThumbnailStruct{64, 64, Fresh(thumbnailPixels, 64 * 64 * 4)};
         return InputFromPointer(thumbnail.Data());
     case InputKind::EventList:
-        *events = EventListStruct{4, eventRecords.Data()};
+        *Fresh(events) = EventListStruct{4, Fresh(eventRecords, 4)};
         return InputFromPointer(events.Data());
     case InputKind::TextRequest:
-        *textRequest = TextRequestStruct{parameter, textBuffer.Data(), 16};
+        *Fresh(textRequest) =
+            TextRequestStruct{parameter, Fresh(textBuffer, textBufferSize), textBufferSize};
         return InputFromPointer(textRequest.Data());
     }
     return 0;

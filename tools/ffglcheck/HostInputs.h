@@ -27,8 +27,17 @@ public:
     bool GuardsIntact();
 
     uint32_t parameter;
+    // The size of the buffer a text request hands out; its guards start right after it.
+    uint32_t textBufferSize = 16;
 
 private:
+    // A structure handed out again starts with intact guards, so that an earlier call's overrun
+    // is not blamed on this one.
+    template <typename T> static T* Fresh(GuardedStructure<T>& structure, size_t count = 1) {
+        structure = GuardedStructure<T>(count);
+        return structure.Data();
+    }
+
     bool textParameter;
     const headless::InputTexture* input;
     const headless::HostFramebuffer* target;
@@ -46,11 +55,11 @@ private:
     GuardedStructure<ElementValueStruct> elementValue;
     GuardedStructure<RangeStruct> range;
     GuardedStructure<ThumbnailStruct> thumbnail;
-    GuardedStructure<uint8_t> thumbnailPixels{64 * 64 * 4};
+    GuardedStructure<uint8_t> thumbnailPixels;
     GuardedStructure<EventListStruct> events;
-    GuardedStructure<EventRecordStruct> eventRecords{4};
+    GuardedStructure<EventRecordStruct> eventRecords;
     GuardedStructure<TextRequestStruct> textRequest;
-    GuardedStructure<char> textBuffer{16};
+    GuardedStructure<char> textBuffer;
     std::string text = "ffglcheck";
 };
 

@@ -10,9 +10,11 @@
 
 namespace ffglcheck {
 
-// Runs check in a child process whose standard output and error are kept as the result's
-// output. A child that dies by a signal, exits with a failure status (a sanitizer at exit), sends
-// no result or outlives timeLimit (it is killed) makes a failed result that says so.
+// Runs check in a child process, in a process group of its own, whose standard output and error
+// are kept as the result's output (their last 64 KiB). The check is judged once that process
+// ends, whatever it started; the whole group is then killed. A child that dies by a signal, exits
+// with a failure status (a sanitizer at exit), ends without sending a result (the plugin called
+// exit) or outlives timeLimit (it is killed) makes a failed result that says so.
 CheckResult RunIsolated(const std::function<CheckResult()>& check, std::chrono::seconds timeLimit);
 
 } // namespace ffglcheck

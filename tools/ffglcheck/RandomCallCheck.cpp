@@ -97,6 +97,8 @@ void CheckRandomCalls(CheckRun& run) {
                         : (run.random() & 0xFFFFFFFF00000000ull) | index;
         } else {
             inputs.parameter = index;
+            if (code.input == InputKind::TextRequest)
+                inputs.textBufferSize = run.Pick(0, 16);
             value = inputs.For(code);
             // Random fields where the structure has numbers; addresses stay valid.
             auto* raw = headless::PointerFromAnswer<uint8_t>(value);
@@ -124,9 +126,6 @@ void CheckRandomCalls(CheckRun& run) {
                 break;
             case InputKind::EventList:
                 reinterpret_cast<EventListStruct*>(raw)->count = run.Pick(0, 4);
-                break;
-            case InputKind::TextRequest:
-                reinterpret_cast<TextRequestStruct*>(raw)->bufferSize = run.Pick(0, 16);
                 break;
             default:
                 break;

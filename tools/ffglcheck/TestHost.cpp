@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include "AnswerJudgement.h"
+#include "CallEncoding.h"
 #include "FunctionCodes.h"
 #include "GLStateSnapshot.h"
 #include "OutputAudit.h"
@@ -119,6 +121,11 @@ TestHost::TestHost(const std::string& pluginPath, CheckReport& report)
     library.Watch(&lastCall);
     if (library.Call(FF_INITIALISE_V2) != FF_SUCCESS)
         throw PluginUnusable("FF_INITIALISE_V2 failed");
+    // Read only once it is known to be readable: a wild address must not crash the validator.
+    const FFAnswer infoAnswer = library.Call(FF_GET_INFO);
+    const std::string infoProblem = JudgeAnswer(*FindFunctionCode(FF_GET_INFO), infoAnswer, false);
+    if (!infoProblem.empty())
+        throw PluginUnusable("FF_GET_INFO " + infoProblem);
     const std::optional<FFGLInfoBlock> info = library.Info();
     if (!info)
         throw PluginUnusable("FF_GET_INFO failed");
