@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +80,44 @@ TEST_F(FfglrenderVideoTest, NewFrameRateRetimesTheAudioWithTheVideo) {
     EXPECT_NEAR(StreamSeconds(Work("fast.mp4"), "audio"), video, 0.05);
     EXPECT_GT(LoudestDecibels(Work("fast.mp4"), "0.1"), -10.0);
     EXPECT_LT(LoudestDecibels(Work("fast.mp4"), "0.6"), -60.0);
+}
+
+TEST_F(FfglrenderVideoTest, RateFarFromTheFilesLeavesTheAudioOutWithAWarning) {
+    MakeClip({"-f", "lavfi", "-i", "aevalsrc=sin(440*2*PI*t):s=44100", "-t", "2", "-c:a", "aac"},
+             "tone.mp4");
+    // A twentieth of the speed: the audio would be slowed twenty times.
+    const ChildRun result =
+        Run({"--fps", "0.5", "--frames", "3", Work("tone.mp4"), Work("slow.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const std::vector<std::string> lines = Lines(result.errors);
+    ASSERT_EQ(lines.size(), 1u) << result.errors;
+    EXPECT_NE(lines[0].find("at 0.05 times its speed; its audio is left out"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(StreamSeconds(Work("slow.mp4"), "audio"), -1.0);
+}
+
+// An ffprobe that does not answer (a stalled network drive): a termination request still ends
+// the run at once, and reaches ffprobe even when it was sent to ffglrender alone.
+TEST_F(FfglrenderVideoTest, InterruptionReachesTheProgramItWaitsFor) {
+    MakeClip();
+    fs::create_directory(Work("stalled"));
+    const std::string probe = Work("stalled/ffprobe");
+    WriteText(probe, "#!/bin/sh\n"
+                     "trap 'kill $!; echo signalled > \"$0.signalled\"; exit 1' INT TERM\n"
+                     "sleep 30 & wait\n");
+    fs::permissions(probe, fs::perms::owner_all);
+    const auto started = std::chrono::steady_clock::now();
+    // --foreground: the request goes to ffglrender only, not to its whole process group.
+    const ChildRun result =
+        RunChild({"timeout", "-s", "KILL", "20", "timeout", "--foreground", "--preserve-status",
+                  "-s", "TERM", "1", FFGLRENDER_PATH, Work("clip.mp4"), Work("out.mp4")},
+                 toolsupport::ChildProcess::Output::Pipe,
+                 {{"PATH", Work("stalled") + ":" + std::getenv("PATH")}});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(result.exitStatus, 130) << result.errors;
+    EXPECT_NE(result.errors.find("interrupted by signal 15"), std::string::npos) << result.errors;
+    EXPECT_TRUE(fs::exists(probe + ".signalled"));
+    EXPECT_FALSE(fs::exists(Work("out.mp4")));
 }
 
 TEST_F(FfglrenderVideoTest, StartAndDurationCutVideoAndAudio) {

@@ -43,6 +43,10 @@ constexpr uint32_t defaultFramesPerSecond = 30;
 // Without INPUT the instance is needed only for its parameters.
 constexpr uint32_t idleSide = 64;
 constexpr int largestH264Quality = 51;
+// How far --fps may speed up or slow down a video's audio along with its frames; beyond that
+// the audio is left out.
+constexpr double slowestAudioTempo = 0.25;
+constexpr double fastestAudioTempo = 4.0;
 
 [[noreturn]] void Refuse(const std::string& message) {
     throw toolsupport::ToolError(toolsupport::ExitCode::BadCommandLine, message);
@@ -228,13 +232,18 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
         toolsupport::VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
         expected, exact, warn);
 
+    const double tempo =
+        facts.frameRate ? opened.rate.FramesPerSecond() / facts.frameRate->FramesPerSecond() : 1.0;
     if (facts.hasAudio && !facts.frameRate) {
         warn(input.path.string() +
              " states no frame rate; its audio is left out, since it could not be kept in sync");
+    } else if (facts.hasAudio && (tempo < slowestAudioTempo || tempo > fastestAudioTempo)) {
+        warn("--fps " + SecondsText(opened.rate.FramesPerSecond()) + " plays " +
+             input.path.string() + " at " + SecondsText(tempo) +
+             " times its speed; its audio is left out, since sound retimed that far is noise");
     } else if (facts.hasAudio) {
         toolsupport::AudioTrack audio{input.path, options.startSeconds, options.durationSeconds,
-                                      opened.rate.FramesPerSecond() /
-                                          facts.frameRate->FramesPerSecond()};
+                                      tempo};
         if (options.frames && !audio.durationSeconds)
             audio.durationSeconds =
                 static_cast<double>(*options.frames) / facts.frameRate->FramesPerSecond();
