@@ -44,6 +44,46 @@ TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
     EXPECT_EQ(headless::ReadPng(Work("frames/clip_0001.png")).Width(), 32u);
 }
 
+TEST_F(FfglrenderVideoTest, Vp9AlphaIsKept) {
+    // Alpha rising from 0 at the left edge by 8 a column.
+    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "testsrc=size=32x24:rate=10", "-frames:v", "2", "-vf",
+                                    "format=yuva420p,geq=lum='lum(X,Y)':a='X*8'", "-c:v",
+                                    "libvpx-vp9", "-pix_fmt", "yuva420p", Work("alpha.webm")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const ChildRun result =
+        Run({"--set", "Mix=0", "--set", "Inertia=0", Work("alpha.webm"), Work("frames/")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const headless::Image frame = headless::ReadPng(Work("frames/alpha_0001.png"));
+    EXPECT_NEAR(frame.Pixel(2, 12).a, 16, 4);
+    EXPECT_NEAR(frame.Pixel(20, 12).a, 160, 4);
+}
+
+TEST_F(FfglrenderVideoTest, AnamorphicVideoRendersAtTheSizeItShows) {
+    // PAL widescreen pixels, 16/15 as wide as high: 32 stored columns show as 34.
+    MakeClip({"-frames:v", "2", "-vf", "setsar=16/15"}, "wide.mp4");
+    const ChildRun shown = Run({Work("wide.mp4"), Work("shown.mp4")});
+    ASSERT_EQ(shown.exitStatus, 0) << shown.errors;
+    EXPECT_EQ(Probe(Work("shown.mp4")),
+              "width=34\nheight=24\navg_frame_rate=10/1\nnb_read_frames=2\n");
+    const ChildRun halved = Run({"--size", "x12", Work("wide.mp4"), Work("halved.mp4")});
+    ASSERT_EQ(halved.exitStatus, 0) << halved.errors;
+    EXPECT_EQ(Probe(Work("halved.mp4")),
+              "width=18\nheight=12\navg_frame_rate=10/1\nnb_read_frames=2\n");
+}
+
+TEST_F(FfglrenderVideoTest, VariableFrameRateIsWarnedAboutWithTheRateUsed) {
+    // Three frames 0.1 s apart, then three 0.3 s apart.
+    MakeClip({"-frames:v", "6", "-vf", "settb=1/1000,setpts=if(lt(N\\,3)\\,N\\,3*N-6)*100",
+              "-fps_mode", "passthrough", "-bf", "0"},
+             "variable.mkv");
+    const ChildRun result = Run({Work("variable.mkv"), Work("out.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "ffglrender: warning: " + Work("variable.mkv") +
+                                 ": its frame rate varies; its frames are rendered at a constant "
+                                 "10 frames per second, so their timing changes\n");
+}
+
 TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
     const ChildRun result = Run({"--frames", "4", "--fps", "25", Input(), Work("still.mov")});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;

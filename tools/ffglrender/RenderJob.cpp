@@ -157,6 +157,8 @@ struct OpenedInput {
     std::unique_ptr<toolsupport::FrameSource> source;
     toolsupport::FrameRate rate = toolsupport::FrameRate::PerSecond(defaultFramesPerSecond);
     std::optional<toolsupport::AudioTrack> audio;
+    // A pixel's width over its height: a video's frames are rendered at the size they show at.
+    double pixelAspect = 1.0;
 };
 
 // How often a single picture is rendered: --frames, or as many frames as --duration lasts.
@@ -211,6 +213,12 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
     OpenedInput opened;
     opened.rate = options.frameRate.value_or(
         facts.frameRate.value_or(toolsupport::FrameRate::PerSecond(defaultFramesPerSecond)));
+    opened.pixelAspect = facts.pixelAspect;
+    if (toolsupport::HasVariableFrameRate(input.path))
+        warn(input.path.string() +
+             ": its frame rate varies; its frames are rendered at a constant " +
+             SecondsText(opened.rate.FramesPerSecond()) +
+             " frames per second, so their timing changes");
     // Counts in the file's own time: the decoder gives the frames whose time is at or after the
     // start and before its end.
     const toolsupport::FrameRate fileRate = facts.frameRate.value_or(opened.rate);
@@ -230,7 +238,7 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
     opened.source = std::make_unique<toolsupport::VideoSource>(
         input.path,
         toolsupport::VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
-        expected, exact, warn);
+        expected, exact, facts.decoder, warn);
 
     const double tempo =
         facts.frameRate ? opened.rate.FramesPerSecond() / facts.frameRate->FramesPerSecond() : 1.0;
@@ -429,8 +437,10 @@ void Render(const RenderOptions& options) {
         throw toolsupport::ToolError(toolsupport::ExitCode::BadFile, options.input + ": no frames");
     const uint32_t inputWidth = frame->picture.Width();
     const uint32_t inputHeight = frame->picture.Height();
-    const auto [width, height] = options.size ? options.size->For(inputWidth, inputHeight)
-                                              : std::pair{inputWidth, inputHeight};
+    const auto displayWidth =
+        static_cast<uint32_t>(std::max(1L, std::lround(inputWidth * opened.pixelAspect)));
+    const auto [width, height] = options.size ? options.size->For(displayWidth, inputHeight)
+                                              : std::pair{displayWidth, inputHeight};
 
     EffectRenderer renderer(PluginPath(options), width, height);
     const toolsupport::ParameterSchedule schedule = BuildSchedule(options, renderer);
