@@ -21,6 +21,15 @@ std::vector<unsigned char> EncodePng(const Image& image);
 // truncated one is filled with grey), and is cleared otherwise.
 Image ReadJpeg(const std::filesystem::path& path, std::string* damage = nullptr);
 
+struct ImageSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+// A PNG's or JPEG's size as its header states it, without decoding the picture: for refusing
+// a picture too large to hold before memory is set aside for it.
+ImageSize ReadImageSize(const std::filesystem::path& path);
+
 enum class ImageFileType { Png, Jpeg, Other };
 
 // Told by the file's first bytes rather than its name.

@@ -57,12 +57,18 @@ struct PngReader {
 };
 
 // libpng reports an error by a long jump back to its setjmp, which must skip no destructor: these
-// two functions own nothing and answer false after an error.
-bool ReadPngHeader(PngReader& reader, FILE* file, png_uint_32& width, png_uint_32& height) {
+// functions own nothing and answer false after an error.
+bool ReadPngInfo(PngReader& reader, FILE* file) {
     if (setjmp(png_jmpbuf(reader.png)) != 0)
         return false;
     png_init_io(reader.png, file);
     png_read_info(reader.png, reader.info);
+    return true;
+}
+
+bool ExpandPngRows(PngReader& reader, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(reader.png)) != 0)
+        return false;
     png_set_expand(reader.png);
     png_set_scale_16(reader.png);
     png_set_gray_to_rgb(reader.png);
@@ -89,16 +95,52 @@ bool ReadPngRows(PngReader& reader, png_bytepp rows) {
     return true;
 }
 
-} // namespace
-
-Image ReadPng(const std::filesystem::path& path) {
+std::unique_ptr<FILE, FileCloser> OpenPng(const std::filesystem::path& path) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         FailImageFile(path, "cannot open the file");
+    return file;
+}
+
+// The decoder and the size its header states, or else the JPEG decoder's complaint.
+std::unique_ptr<void, JpegHandleDeleter> ReadJpegHeader(const std::filesystem::path& path,
+                                                        const std::vector<unsigned char>& bytes,
+                                                        int& width, int& height) {
+    std::unique_ptr<void, JpegHandleDeleter> decoder(tjInitDecompress());
+    if (!decoder)
+        FailImageFile(path,
+                      std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
+    int subsampling = 0;
+    int colourSpace = 0;
+    if (tjDecompressHeader3(decoder.get(), bytes.data(), bytes.size(), &width, &height,
+                            &subsampling, &colourSpace) != 0)
+        FailImageFile(path, std::string("not a readable JPEG: ") + tjGetErrorStr2(decoder.get()));
+    return decoder;
+}
+
+} // namespace
+
+ImageSize ReadImageSize(const std::filesystem::path& path) {
+    if (DetectImageFileType(path) == ImageFileType::Jpeg) {
+        int width = 0;
+        int height = 0;
+        ReadJpegHeader(path, ReadFileBytes(path), width, height);
+        return {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    }
+    const std::unique_ptr<FILE, FileCloser> file = OpenPng(path);
+    PngReader reader(path);
+    if (!ReadPngInfo(reader, file.get()))
+        FailImageFile(path, "not a readable PNG: " + reader.message);
+    return {png_get_image_width(reader.png, reader.info),
+            png_get_image_height(reader.png, reader.info)};
+}
+
+Image ReadPng(const std::filesystem::path& path) {
+    const std::unique_ptr<FILE, FileCloser> file = OpenPng(path);
     PngReader reader(path);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    if (!ReadPngHeader(reader, file.get(), width, height))
+    if (!ReadPngInfo(reader, file.get()) || !ExpandPngRows(reader, width, height))
         FailImageFile(path, "not a readable PNG: " + reader.message);
     Image image(width, height);
     // Image rows run from the bottom, file rows from the top.
@@ -147,17 +189,10 @@ std::vector<unsigned char> EncodePng(const Image& image) {
 
 Image ReadJpeg(const std::filesystem::path& path, std::string* damage) {
     const std::vector<unsigned char> bytes = ReadFileBytes(path);
-    std::unique_ptr<void, JpegHandleDeleter> decoder(tjInitDecompress());
-    if (!decoder)
-        FailImageFile(path,
-                      std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
     int width = 0;
     int height = 0;
-    int subsampling = 0;
-    int colourSpace = 0;
-    if (tjDecompressHeader3(decoder.get(), bytes.data(), bytes.size(), &width, &height,
-                            &subsampling, &colourSpace) != 0)
-        FailImageFile(path, std::string("not a readable JPEG: ") + tjGetErrorStr2(decoder.get()));
+    const std::unique_ptr<void, JpegHandleDeleter> decoder =
+        ReadJpegHeader(path, bytes, width, height);
     Image image(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     if (damage != nullptr)
         damage->clear();

@@ -17,6 +17,10 @@ void WritePng(const Image& image, const std::filesystem::path& path) {
     stbimage::WritePng(image, path);
 }
 
+ImageSize ReadImageSize(const std::filesystem::path& path) {
+    return stbimage::ReadSize(path);
+}
+
 // stb tells no damage apart from failure.
 Image ReadJpeg(const std::filesystem::path& path, std::string* damage) {
     if (DetectImageFileType(path) != ImageFileType::Jpeg)

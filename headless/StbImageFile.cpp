@@ -48,12 +48,28 @@ void AppendBytes(void* context, void* data, int size) {
     bytes->insert(bytes->end(), first, first + size);
 }
 
-} // namespace
-
-Image Read(const std::filesystem::path& path) {
-    const std::vector<unsigned char> bytes = ReadFileBytes(path);
+std::vector<unsigned char> ReadBytesForStb(const std::filesystem::path& path) {
+    std::vector<unsigned char> bytes = ReadFileBytes(path);
     if (bytes.size() > size_t{INT_MAX})
         FailImageFile(path, "the file is too large");
+    return bytes;
+}
+
+} // namespace
+
+ImageSize ReadSize(const std::filesystem::path& path) {
+    const std::vector<unsigned char> bytes = ReadBytesForStb(path);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                              &channels) == 0)
+        FailImageFile(path, std::string("not a readable PNG or JPEG: ") + stbi_failure_reason());
+    return {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+}
+
+Image Read(const std::filesystem::path& path) {
+    const std::vector<unsigned char> bytes = ReadBytesForStb(path);
     int width = 0;
     int height = 0;
     int channels = 0;

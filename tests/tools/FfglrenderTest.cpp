@@ -172,6 +172,24 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
     *out << c.label;
 }
 
+// Picture headers that claim more pixels than any texture holds, with no pixels behind them:
+// they must be refused from the header, before memory is set aside for the picture.
+const std::string millionSidedPng(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x0f\x42\x40\x00\x0f\x42\x40\x08\x06\x00\x00"
+    "\x00\x5c\x6d\x38\x7d\x00\x00\x00\x08IDAT\x78\x9c\x03\x00\x00\x00\x00\x01\x48\x06\x89\xd2"
+    "\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    65);
+const std::string twentyThousandSidedPng(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x4e\x20\x00\x00\x4e\x20\x08\x06\x00\x00"
+    "\x00\xe3\x70\x46\x39\x00\x00\x00\x08IDAT\x78\x9c\x03\x00\x00\x00\x00\x01\x48\x06\x89\xd2"
+    "\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    65);
+// Start of image, a baseline frame of 60000x60000 grey pixels, a scan header, end of image.
+const std::string
+    sixtyThousandSidedJpeg("\xff\xd8\xff\xc0\x00\x0b\x08\xea\x60\xea\x60\x01\x01\x11\x00"
+                           "\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00\xff\xd9",
+                           27);
+
 // Two frames of one size, then a smaller one: the failure comes after frames were written.
 void UnevenSequence(const ScratchFolder& folder) {
     headless::WritePng(RoundTripPicture(), folder / "seq_1.png");
@@ -231,6 +249,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a readable PNG",
                     [](const ScratchFolder& folder) {
                         WriteText(folder / "broken.png", "\x89PNG\r\n\x1a\nnot really");
+                    }},
+        RefusedCase{"PngHeaderOfAMillionSquared",
+                    {"{work}/huge.png", "{work}/out.png"},
+                    3,
+                    "huge.png is 1000000x1000000, larger than the GL driver's largest texture",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "huge.png", millionSidedPng);
+                    }},
+        RefusedCase{"PngHeaderLargerThanAnyTexture",
+                    {"{work}/huge.png", "{work}/out.png"},
+                    3,
+                    "huge.png is 20000x20000, larger than the GL driver's largest texture",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "huge.png", twentyThousandSidedPng);
+                    }},
+        RefusedCase{"JpegHeaderLargerThanAnyTexture",
+                    {"{work}/huge.jpg", "{work}/out.png"},
+                    3,
+                    "huge.jpg is 60000x60000, larger than the GL driver's largest texture",
+                    [](const ScratchFolder& folder) {
+                        WriteText(folder / "huge.jpg", sixtyThousandSidedJpeg);
                     }},
         RefusedCase{"FolderWithoutPictures",
                     {"{work}/empty", "{work}/out.png"},

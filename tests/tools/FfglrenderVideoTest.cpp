@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +44,46 @@ TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
     EXPECT_EQ(headless::ReadPng(Work("frames/clip_0001.png")).Width(), 32u);
 }
 
+TEST_F(FfglrenderVideoTest, Vp9AlphaIsKept) {
+    // Alpha rising from 0 at the left edge by 8 a column.
+    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "testsrc=size=32x24:rate=10", "-frames:v", "2", "-vf",
+                                    "format=yuva420p,geq=lum='lum(X,Y)':a='X*8'", "-c:v",
+                                    "libvpx-vp9", "-pix_fmt", "yuva420p", Work("alpha.webm")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const ChildRun result =
+        Run({"--set", "Mix=0", "--set", "Inertia=0", Work("alpha.webm"), Work("frames/")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const headless::Image frame = headless::ReadPng(Work("frames/alpha_0001.png"));
+    EXPECT_NEAR(frame.Pixel(2, 12).a, 16, 4);
+    EXPECT_NEAR(frame.Pixel(20, 12).a, 160, 4);
+}
+
+TEST_F(FfglrenderVideoTest, AnamorphicVideoRendersAtTheSizeItShows) {
+    // PAL widescreen pixels, 16/15 as wide as high: 32 stored columns show as 34.
+    MakeClip({"-frames:v", "2", "-vf", "setsar=16/15"}, "wide.mp4");
+    const ChildRun shown = Run({Work("wide.mp4"), Work("shown.mp4")});
+    ASSERT_EQ(shown.exitStatus, 0) << shown.errors;
+    EXPECT_EQ(Probe(Work("shown.mp4")),
+              "width=34\nheight=24\navg_frame_rate=10/1\nnb_read_frames=2\n");
+    const ChildRun halved = Run({"--size", "x12", Work("wide.mp4"), Work("halved.mp4")});
+    ASSERT_EQ(halved.exitStatus, 0) << halved.errors;
+    EXPECT_EQ(Probe(Work("halved.mp4")),
+              "width=18\nheight=12\navg_frame_rate=10/1\nnb_read_frames=2\n");
+}
+
+TEST_F(FfglrenderVideoTest, VariableFrameRateIsWarnedAboutWithTheRateUsed) {
+    // Three frames 0.1 s apart, then three 0.3 s apart.
+    MakeClip({"-frames:v", "6", "-vf", "settb=1/1000,setpts=if(lt(N\\,3)\\,N\\,3*N-6)*100",
+              "-fps_mode", "passthrough", "-bf", "0"},
+             "variable.mkv");
+    const ChildRun result = Run({Work("variable.mkv"), Work("out.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "ffglrender: warning: " + Work("variable.mkv") +
+                                 ": its frame rate varies; its frames are rendered at a constant "
+                                 "10 frames per second, so their timing changes\n");
+}
+
 TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
     const ChildRun result = Run({"--frames", "4", "--fps", "25", Input(), Work("still.mov")});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
@@ -78,6 +120,44 @@ TEST_F(FfglrenderVideoTest, NewFrameRateRetimesTheAudioWithTheVideo) {
     EXPECT_NEAR(StreamSeconds(Work("fast.mp4"), "audio"), video, 0.05);
     EXPECT_GT(LoudestDecibels(Work("fast.mp4"), "0.1"), -10.0);
     EXPECT_LT(LoudestDecibels(Work("fast.mp4"), "0.6"), -60.0);
+}
+
+TEST_F(FfglrenderVideoTest, RateFarFromTheFilesLeavesTheAudioOutWithAWarning) {
+    MakeClip({"-f", "lavfi", "-i", "aevalsrc=sin(440*2*PI*t):s=44100", "-t", "2", "-c:a", "aac"},
+             "tone.mp4");
+    // A twentieth of the speed: the audio would be slowed twenty times.
+    const ChildRun result =
+        Run({"--fps", "0.5", "--frames", "3", Work("tone.mp4"), Work("slow.mp4")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const std::vector<std::string> lines = Lines(result.errors);
+    ASSERT_EQ(lines.size(), 1u) << result.errors;
+    EXPECT_NE(lines[0].find("at 0.05 times its speed; its audio is left out"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(StreamSeconds(Work("slow.mp4"), "audio"), -1.0);
+}
+
+// An ffprobe that does not answer (a stalled network drive): a termination request still ends
+// the run at once, and reaches ffprobe even when it was sent to ffglrender alone.
+TEST_F(FfglrenderVideoTest, InterruptionReachesTheProgramItWaitsFor) {
+    MakeClip();
+    fs::create_directory(Work("stalled"));
+    const std::string probe = Work("stalled/ffprobe");
+    WriteText(probe, "#!/bin/sh\n"
+                     "trap 'kill $!; echo signalled > \"$0.signalled\"; exit 1' INT TERM\n"
+                     "sleep 30 & wait\n");
+    fs::permissions(probe, fs::perms::owner_all);
+    const auto started = std::chrono::steady_clock::now();
+    // --foreground: the request goes to ffglrender only, not to its whole process group.
+    const ChildRun result =
+        RunChild({"timeout", "-s", "KILL", "20", "timeout", "--foreground", "--preserve-status",
+                  "-s", "TERM", "1", FFGLRENDER_PATH, Work("clip.mp4"), Work("out.mp4")},
+                 toolsupport::ChildProcess::Output::Pipe,
+                 {{"PATH", Work("stalled") + ":" + std::getenv("PATH")}});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(result.exitStatus, 130) << result.errors;
+    EXPECT_NE(result.errors.find("interrupted by signal 15"), std::string::npos) << result.errors;
+    EXPECT_TRUE(fs::exists(probe + ".signalled"));
+    EXPECT_FALSE(fs::exists(Work("out.mp4")));
 }
 
 TEST_F(FfglrenderVideoTest, StartAndDurationCutVideoAndAudio) {

@@ -1,5 +1,5 @@
-// Every tool as a real process on plugins that misbehave on purpose (LoaderHostilePlugin.c) and on a
-// copy of the shipped plugin cut short: a clear one-line refusal with the plugin-failed status,
+// Every tool as a real process on plugins that misbehave on purpose (LoaderHostilePlugin.c) and on
+// a copy of the shipped plugin cut short: a clear one-line refusal with the plugin-failed status,
 // never a crash, a hang or a success.
 #include "ChildProcess.h"
 #include "ScratchFolder.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -157,6 +158,26 @@ std::string FileText(int descriptor, size_t limit) {
     return text;
 }
 
+// The children that have not been waited for, read by a signal handler: lock-free slots, 0 when
+// free. A tool runs a few children at a time; one that finds no free slot is not signalled.
+std::array<std::atomic<pid_t>, 32> runningChildren{};
+
+void Remember(pid_t pid) {
+    for (std::atomic<pid_t>& slot : runningChildren) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, pid))
+            return;
+    }
+}
+
+void Forget(pid_t pid) {
+    for (std::atomic<pid_t>& slot : runningChildren) {
+        pid_t expected = pid;
+        if (slot.compare_exchange_strong(expected, 0))
+            return;
+    }
+}
+
 } // namespace
 
 ChildProcess ChildProcess::Start(const std::vector<std::string>& arguments, Input input,
@@ -202,6 +223,7 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& arguments, Inpu
         child.pid = -1;
         throw std::system_error(error, std::generic_category(), "cannot start " + child.program);
     }
+    Remember(child.pid);
     return child;
 }
 
@@ -292,6 +314,12 @@ void ChildProcess::ClosePipes() {
 void ChildProcess::Wait() {
     if (pid <= 0)
         return;
+    // The child leaves the signal list while it is still a zombie, so that its number cannot
+    // have gone to another process by then.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    Forget(pid);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     pid = -1;
@@ -344,6 +372,13 @@ bool ChildProcess::IsAvailable(const std::string& program) {
             return true;
     }
     return false;
+}
+
+void ChildProcess::SignalRunning(int signal) {
+    static_assert(std::atomic<pid_t>::is_always_lock_free);
+    for (const std::atomic<pid_t>& slot : runningChildren)
+        if (const pid_t pid = slot.load(); pid > 0)
+            kill(pid, signal);
 }
 
 ChildRun RunChild(const std::vector<std::string>& arguments, ChildProcess::Output output,

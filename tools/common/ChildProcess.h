@@ -63,6 +63,10 @@ public:
     // Whether a program of that name is on the PATH (or, for a name with '/', executable).
     static bool IsAvailable(const std::string& program);
 
+    // Sends the signal to every child still running; safe in a signal handler, so that an
+    // interruption reaches the program this process is waiting for.
+    static void SignalRunning(int signal);
+
 private:
     ChildProcess() = default;
     void ClosePipes();

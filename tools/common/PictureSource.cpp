@@ -1,6 +1,7 @@
 #include "PictureSource.h"
 
 #include "ImageFile.h"
+#include "PictureLimits.h"
 #include "ToolError.h"
 
 #include <stdexcept>
@@ -10,6 +11,7 @@ namespace toolsupport {
 headless::Image ReadPicture(const std::filesystem::path& path, const WarningSink& warn) {
     std::string damage;
     try {
+        CheckPictureFits(path, headless::ReadImageSize(path));
         headless::Image picture = headless::ReadImage(path, &damage);
         if (!damage.empty())
             warn(path.string() + " is damaged (" + damage +

@@ -22,8 +22,9 @@ private:
     uint64_t given = 0;
 };
 
-// A PNG or JPEG picture; throws ToolError (bad file) naming the file and the reason. A damaged
-// file that still decodes is rendered and warned about.
+// A PNG or JPEG picture; throws ToolError (bad file) naming the file and the reason, for one too
+// large to render before it is decoded. A damaged file that still decodes is rendered and warned
+// about.
 headless::Image ReadPicture(const std::filesystem::path& path, const WarningSink& warn);
 
 } // namespace toolsupport

@@ -6,8 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace toolsupport {
 namespace {
@@ -34,6 +37,22 @@ std::string Field(const nlohmann::json& section, const char* key) {
     return value.is_string() ? value.get<std::string>() : std::string();
 }
 
+uint32_t PositiveNumber(const nlohmann::json& value) {
+    return value.is_number_unsigned() ? value.get<uint32_t>() : 0;
+}
+
+// "16:15"; 1 for square pixels and for what states none ("0:1", "N/A").
+double PixelAspect(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return 1.0;
+    const std::optional<uint32_t> across = ParseExact<uint32_t>(text.substr(0, colon));
+    const std::optional<uint32_t> down = ParseExact<uint32_t>(text.substr(colon + 1));
+    if (!across || !down || *across == 0 || *down == 0)
+        return 1.0;
+    return static_cast<double>(*across) / *down;
+}
+
 } // namespace
 
 std::string FfmpegFileName(const std::filesystem::path& path) {
@@ -43,7 +62,8 @@ std::string FfmpegFileName(const std::filesystem::path& path) {
 VideoFacts ProbeVideo(const std::filesystem::path& path) {
     ChildProcess probe = ChildProcess::Start(
         {"ffprobe", "-v", "error", "-of", "json", "-show_entries",
-         "stream=codec_type,avg_frame_rate,r_frame_rate,nb_frames,duration:format=duration",
+         "stream=codec_type,codec_name,width,height,sample_aspect_ratio,avg_frame_rate,r_frame_"
+         "rate,nb_frames,duration:stream_tags=alpha_mode:format=duration",
          FfmpegFileName(path)},
         ChildProcess::Input::Null, ChildProcess::Output::Pipe);
     const std::string report = probe.ReadAll();
@@ -68,6 +88,11 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
     }
     if (video == nullptr)
         throw ToolError(ExitCode::BadFile, path.string() + ": no video stream in it");
+    facts.width = PositiveNumber(Member(*video, "width"));
+    facts.height = PositiveNumber(Member(*video, "height"));
+    facts.pixelAspect = PixelAspect(Field(*video, "sample_aspect_ratio"));
+    if (Field(*video, "codec_name") == "vp9" && Field(Member(*video, "tags"), "alpha_mode") == "1")
+        facts.decoder = "libvpx-vp9";
     facts.frameRate = FrameRate::Parse(Field(*video, "avg_frame_rate"));
     if (!facts.frameRate)
         facts.frameRate = FrameRate::Parse(Field(*video, "r_frame_rate"));
@@ -82,6 +107,28 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
             std::llround(*facts.durationSeconds * facts.frameRate->FramesPerSecond()));
     }
     return facts;
+}
+
+bool HasVariableFrameRate(const std::filesystem::path& path) {
+    ChildProcess probe =
+        ChildProcess::Start({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                             "packet=pts_time", "-of", "csv=p=0", FfmpegFileName(path)},
+                            ChildProcess::Input::Null, ChildProcess::Output::Pipe);
+    std::vector<double> times;
+    while (const std::optional<std::string> line = probe.ReadLine())
+        if (const std::optional<double> time = ParseExact<double>(*line))
+            times.push_back(*time);
+    probe.Finish();
+    // Decoding order is not showing order.
+    std::sort(times.begin(), times.end());
+    double shortest = std::numeric_limits<double>::infinity();
+    double longest = 0.0;
+    for (size_t index = 1; index < times.size(); ++index) {
+        shortest = std::min(shortest, times[index] - times[index - 1]);
+        longest = std::max(longest, times[index] - times[index - 1]);
+    }
+    // Times rounded to milliseconds make the gaps of a constant 29.97 differ by 3 %.
+    return longest > 1.5 * shortest;
 }
 
 } // namespace toolsupport

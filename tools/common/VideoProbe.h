@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace toolsupport {
 
@@ -19,10 +20,22 @@ struct VideoFacts {
     // The stream's duration, or else the file's.
     std::optional<double> durationSeconds;
     bool hasAudio = false;
+    // The first frame's size and the width of a pixel over its height (16/15 for PAL
+    // widescreen), as the stream states them.
+    uint32_t width = 0;
+    uint32_t height = 0;
+    double pixelAspect = 1.0;
+    // The ffmpeg decoder to use in place of its default, which would lose part of the stream:
+    // libvpx for VP9 with alpha, whose alpha ffmpeg's own decoder drops. Empty: the default.
+    std::string decoder;
 };
 
 // Throws ToolError (bad file) when ffprobe finds no video stream in the file.
 VideoFacts ProbeVideo(const std::filesystem::path& path);
+
+// Whether the gaps between the video's frames differ (a phone's or a screen recorder's clip), as
+// its packets' times tell; demuxes the file without decoding it.
+bool HasVariableFrameRate(const std::filesystem::path& path);
 
 // The name ffmpeg and ffprobe get for a local file: with "file:" in front, so that a name that
 // looks like a protocol ("pipe:1") or an option ("-i") is still only a file name.

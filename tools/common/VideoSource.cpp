@@ -63,13 +63,24 @@ std::optional<uint32_t> HeaderNumber(std::string_view line, std::string_view key
     return ParseExact<uint32_t>(line.substr(key.size() + 1));
 }
 
+// A decoder named before the input is the one ffmpeg decodes it with.
+std::vector<std::string> FileInput(const std::filesystem::path& path, const std::string& decoder) {
+    std::vector<std::string> input;
+    if (!decoder.empty())
+        input = {"-c:v", decoder};
+    input.emplace_back("-i");
+    input.push_back(FfmpegFileName(path));
+    return input;
+}
+
 } // namespace
 
 VideoSource::VideoSource(const std::filesystem::path& path, const VideoSpan& span,
-                         std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn)
+                         std::optional<uint64_t> expectedFrames, bool exact, std::string decoder,
+                         WarningSink warn)
     : path(path), stem(path.stem().string()), span(span), expectedFrames(expectedFrames),
-      exact(exact), warn(std::move(warn)),
-      decoder(StartDecoder({"-i", FfmpegFileName(path)}, span, StartBy::Seek)) {}
+      exact(exact), input(FileInput(path, decoder)), warn(std::move(warn)),
+      decoder(StartDecoder(input, span, StartBy::Seek)) {}
 
 VideoSource::VideoSource(const std::string& inputFormat, const std::string& device,
                          WarningSink warn)
@@ -113,8 +124,7 @@ std::optional<SourceFrame> VideoSource::Next() {
         // The seek left the decoder without what it needed; decoding from the beginning is slower
         // but has it.
         decoder.Stop();
-        decoder =
-            StartDecoder({"-i", FfmpegFileName(path)}, span, StartBy::DecodingFromTheBeginning);
+        decoder = StartDecoder(input, span, StartBy::DecodingFromTheBeginning);
         given = 0;
         frame = ReadFrame();
     }

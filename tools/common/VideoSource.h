@@ -24,9 +24,11 @@ public:
     // facts tell; exact when ffprobe read the count from the stream. A video that ends before
     // an exact count, or whose decoding ffmpeg reports errors about, is warned about.
     // Decoder errors by the first frame after a seek make the span decode once more from the
-    // beginning of the file instead.
+    // beginning of the file instead. decoder: ffmpeg's decoder for the stream, empty for its
+    // default (VideoFacts::decoder).
     VideoSource(const std::filesystem::path& path, const VideoSpan& span,
-                std::optional<uint64_t> expectedFrames, bool exact, WarningSink warn);
+                std::optional<uint64_t> expectedFrames, bool exact, std::string decoder,
+                WarningSink warn);
     // Frames from a capture device through one of ffmpeg's input formats ("v4l2" and
     // "/dev/video0") for as long as the device sends them.
     VideoSource(const std::string& inputFormat, const std::string& device, WarningSink warn);
@@ -48,6 +50,8 @@ private:
     VideoSpan span;
     std::optional<uint64_t> expectedFrames;
     bool exact;
+    // The arguments that name ffmpeg's input, its decoder first.
+    std::vector<std::string> input;
     WarningSink warn;
     ChildProcess decoder;
     uint64_t given = 0;

@@ -20,7 +20,7 @@ void LoopingVideoSource::StartAt(double seconds) {
     decoder.emplace(path,
                     toolsupport::VideoSpan{seconds > 0.0 ? std::optional(seconds) : std::nullopt,
                                            std::nullopt, std::nullopt},
-                    std::nullopt, false, warn);
+                    std::nullopt, false, facts.decoder, warn);
 }
 
 headless::Image LoopingVideoSource::Next() {

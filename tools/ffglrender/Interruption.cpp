@@ -1,5 +1,6 @@
 #include "Interruption.h"
 
+#include "ChildProcess.h"
 #include "ToolError.h"
 
 #include <csignal>
@@ -10,8 +11,11 @@ namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
 bool writesFiles = true;
 
+// An ffmpeg or ffprobe the tool waits for gets the signal too; it would not when the signal
+// came from kill rather than from the terminal. Its failure then ends the wait.
 extern "C" void RememberSignal(int signal) {
     caughtSignal = signal;
+    toolsupport::ChildProcess::SignalRunning(signal);
 }
 
 } // namespace

@@ -43,6 +43,10 @@ constexpr uint32_t defaultFramesPerSecond = 30;
 // Without INPUT the instance is needed only for its parameters.
 constexpr uint32_t idleSide = 64;
 constexpr int largestH264Quality = 51;
+// How far --fps may speed up or slow down a video's audio along with its frames; beyond that
+// the audio is left out.
+constexpr double slowestAudioTempo = 0.25;
+constexpr double fastestAudioTempo = 4.0;
 
 [[noreturn]] void Refuse(const std::string& message) {
     throw toolsupport::ToolError(toolsupport::ExitCode::BadCommandLine, message);
@@ -153,6 +157,8 @@ struct OpenedInput {
     std::unique_ptr<toolsupport::FrameSource> source;
     toolsupport::FrameRate rate = toolsupport::FrameRate::PerSecond(defaultFramesPerSecond);
     std::optional<toolsupport::AudioTrack> audio;
+    // A pixel's width over its height: a video's frames are rendered at the size they show at.
+    double pixelAspect = 1.0;
 };
 
 // How often a single picture is rendered: --frames, or as many frames as --duration lasts.
@@ -207,6 +213,12 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
     OpenedInput opened;
     opened.rate = options.frameRate.value_or(
         facts.frameRate.value_or(toolsupport::FrameRate::PerSecond(defaultFramesPerSecond)));
+    opened.pixelAspect = facts.pixelAspect;
+    if (toolsupport::HasVariableFrameRate(input.path))
+        warn(input.path.string() +
+             ": its frame rate varies; its frames are rendered at a constant " +
+             SecondsText(opened.rate.FramesPerSecond()) +
+             " frames per second, so their timing changes");
     // Counts in the file's own time: the decoder gives the frames whose time is at or after the
     // start and before its end.
     const toolsupport::FrameRate fileRate = facts.frameRate.value_or(opened.rate);
@@ -226,15 +238,20 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
     opened.source = std::make_unique<toolsupport::VideoSource>(
         input.path,
         toolsupport::VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
-        expected, exact, warn);
+        expected, exact, facts.decoder, warn);
 
+    const double tempo =
+        facts.frameRate ? opened.rate.FramesPerSecond() / facts.frameRate->FramesPerSecond() : 1.0;
     if (facts.hasAudio && !facts.frameRate) {
         warn(input.path.string() +
              " states no frame rate; its audio is left out, since it could not be kept in sync");
+    } else if (facts.hasAudio && (tempo < slowestAudioTempo || tempo > fastestAudioTempo)) {
+        warn("--fps " + SecondsText(opened.rate.FramesPerSecond()) + " plays " +
+             input.path.string() + " at " + SecondsText(tempo) +
+             " times its speed; its audio is left out, since sound retimed that far is noise");
     } else if (facts.hasAudio) {
         toolsupport::AudioTrack audio{input.path, options.startSeconds, options.durationSeconds,
-                                      opened.rate.FramesPerSecond() /
-                                          facts.frameRate->FramesPerSecond()};
+                                      tempo};
         if (options.frames && !audio.durationSeconds)
             audio.durationSeconds =
                 static_cast<double>(*options.frames) / facts.frameRate->FramesPerSecond();
@@ -420,8 +437,10 @@ void Render(const RenderOptions& options) {
         throw toolsupport::ToolError(toolsupport::ExitCode::BadFile, options.input + ": no frames");
     const uint32_t inputWidth = frame->picture.Width();
     const uint32_t inputHeight = frame->picture.Height();
-    const auto [width, height] = options.size ? options.size->For(inputWidth, inputHeight)
-                                              : std::pair{inputWidth, inputHeight};
+    const auto displayWidth =
+        static_cast<uint32_t>(std::max(1L, std::lround(inputWidth * opened.pixelAspect)));
+    const auto [width, height] = options.size ? options.size->For(displayWidth, inputHeight)
+                                              : std::pair{displayWidth, inputHeight};
 
     EffectRenderer renderer(PluginPath(options), width, height);
     const toolsupport::ParameterSchedule schedule = BuildSchedule(options, renderer);
