@@ -33,8 +33,8 @@ void OutputGuard::ProtectInput(const std::filesystem::path& path, const std::str
         files.insert_or_assign(identity, Use{role, path.string(), true});
 }
 
-void OutputGuard::Refuse(const std::string& name, const Identity& identity,
-                         const std::string& role) const {
+void OutputGuard::RefuseIfTaken(const std::string& name, const Identity& identity,
+                                const std::string& role) const {
     const auto known = files.find(identity);
     if (known != files.end() && known->second.read)
         throw ToolError(ExitCode::BadCommandLine, name + " is " + Described(known->second.role) +
@@ -65,7 +65,7 @@ void OutputGuard::ClaimStandardOutput() {
 
 void OutputGuard::Check(const std::filesystem::path& path, const std::string& role) const {
     const Identity identity = IdentityOf(path);
-    Refuse(path.string(), identity, role);
+    RefuseIfTaken(path.string(), identity, role);
     // A symbolic link to nothing is still a name the output would replace.
     std::error_code ignored;
     const bool exists = std::holds_alternative<std::pair<dev_t, ino_t>>(identity) ||

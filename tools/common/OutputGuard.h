@@ -50,7 +50,9 @@ private:
     };
 
     static Identity IdentityOf(const std::filesystem::path& path);
-    void Refuse(const std::string& name, const Identity& identity, const std::string& role) const;
+    // Throws when identity is a file the command reads or one claimed under another role.
+    void RefuseIfTaken(const std::string& name, const Identity& identity,
+                       const std::string& role) const;
 
     bool overwrite;
     std::map<Identity, Use> files;
