@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -16,6 +17,7 @@
 namespace tooltest {
 namespace {
 
+namespace fs = std::filesystem;
 using headless::Image;
 using toolsupport::ChildProcess;
 using toolsupport::ChildRun;
@@ -319,6 +321,39 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         EXPECT_NE(played.errors.find(test.message), std::string::npos) << played.errors;
         EXPECT_NE(played.output.find("played 2 frames"), std::string::npos) << played.output;
         EXPECT_GT(BannerPixels(headless::ReadPng(Work("window.png"))), 500u);
+    }
+}
+
+// An output named on the command line that is a file the player reads, or another of its outputs,
+// is refused before anything is played or written.
+TEST_F(FfglplayTest, OutputsThatAreItsInputsOrEachOtherAreRefused) {
+    MakeClip({"-frames:v", "3"});
+    WriteText(Work("look.json"), R"({"parameters": {"Lines": 90}})");
+    fs::create_symlink(Work("in.png"), Work("link.png"));
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{{"--screenshot", Work("clip.mp4"), Work("clip.mp4")}, "is the input"},
+             Case{{"--save-preset", Work("in.png"), Work("in.png")}, "is the input"},
+             Case{{"--record", Work("clip.mp4"), Work("clip.mp4")}, "is the input"},
+             Case{{"--screenshot", Work("link.png"), Work("in.png")}, "is the input"},
+             Case{{"--preset", Work("look.json"), "--save-preset", Work("./look.json"),
+                   Work("in.png")},
+                  "is the --preset file"},
+             Case{{"--screenshot", Work("both.png"), "--save-preset", Work("both.png"),
+                   Work("in.png")},
+                  "is the --screenshot file too"},
+         }) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const std::map<std::string, std::string> before = work.Contents();
+        std::vector<std::string> arguments{"--frames", "3", "--size", "96x72"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ChildRun played = Play(arguments);
+        EXPECT_EQ(played.exitStatus, 2) << played.errors;
+        EXPECT_NE(played.errors.find(c.message), std::string::npos) << played.errors;
+        EXPECT_EQ(work.Contents(), before);
     }
 }
 

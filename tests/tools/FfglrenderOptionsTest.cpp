@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,6 +85,54 @@ TEST_F(FfglrenderTest, StandardOutputOnATerminalIsRefused) {
     EXPECT_NE(result.output.find("standard output is a terminal"), std::string::npos)
         << result.output;
     EXPECT_EQ(result.output.find("PNG"), std::string::npos) << result.output;
+}
+
+// Standard output opened by the shell on a file the command reads or writes: a picture or a video
+// written there would replace it in place or grow it.
+TEST_F(FfglrenderTest, StandardOutputThatIsAFileOfTheCommandIsRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* redirection;
+        const char* file;
+    };
+    WriteText(Work("clip.mkv"), "video");
+    WriteText(Work("p.json"), "{}");
+    for (const Case& c :
+         {Case{{Input(), "-"}, "1<>", "in.png"}, Case{{Input(), "-"}, ">>", "in.png"},
+          Case{{"-f", "mkv", Work("clip.mkv"), "-"}, "1<>", "clip.mkv"},
+          Case{{"-y", "--save-preset", Work("p.json"), Input(), "-"}, "1<>", "p.json"}}) {
+        SCOPED_TRACE(std::string(c.redirection) + " " + c.file);
+        const std::string before = FileBytes(Work(c.file));
+        std::vector<std::string> command{"sh", "-c",
+                                         "exec \"$0\" \"$@\" " + std::string(c.redirection) + " '" +
+                                             Work(c.file) + "'",
+                                         FFGLRENDER_PATH};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const ChildRun result = toolsupport::RunChild(command);
+        EXPECT_EQ(result.exitStatus, 2) << result.errors;
+        EXPECT_NE(result.errors.find("standard output is " + Work(c.file)), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(FileBytes(Work(c.file)), before);
+    }
+}
+
+// The hidden temporary name fits in the longest name the folder takes, and a replaced file keeps
+// its permissions.
+TEST_F(FfglrenderTest, OutputOfTheLongestNameAndOverAReadOnlyFile) {
+    const size_t longest = static_cast<size_t>(pathconf(work.Path().c_str(), _PC_NAME_MAX));
+    const std::string picture = std::string(longest - 4, 'p') + ".png";
+    const std::string preset = std::string(longest - 5, 'j') + ".json";
+    const ChildRun result = Run({"--save-preset", Work(preset), Input(), Work(picture)});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", picture, preset}));
+
+    WriteText(Work("old.png"), "earlier");
+    fs::permissions(Work("old.png"), fs::perms::owner_read | fs::perms::group_read);
+    const ChildRun replacing = Run({"-y", Input(), Work("old.png")});
+    ASSERT_EQ(replacing.exitStatus, 0) << replacing.errors;
+    EXPECT_EQ(FileBytes(Work("old.png")), FileBytes(Work(picture)));
+    EXPECT_EQ(fs::status(Work("old.png")).permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
 }
 
 // An interruption removes the files of a run; what went to standard output is not taken back,

@@ -226,7 +226,13 @@ TEST_P(RefusedRunTest, SaysWhyOnOneLineAndLeavesNothingBehind) {
     ASSERT_EQ(lines.size(), 1u) << result.errors;
     EXPECT_EQ(lines[0].rfind("ffglrender: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(refused.messagePart), std::string::npos) << lines[0];
+    // Whatever a file holds, the message stays short.
+    EXPECT_LT(lines[0].size(), work.Path().string().size() + 300) << lines[0];
     EXPECT_EQ(work.Contents(), before);
+}
+
+void Write(const ScratchFolder& folder, const std::string& name, const std::string& text) {
+    WriteText(folder / name, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,6 +402,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "p.json already exists",
                     [](const ScratchFolder& folder) {
                         WriteText(folder / "p.json", "{}");
+                    }},
+        // Every file the command writes against every other it reads or writes.
+        RefusedCase{"PresetIsTheOutput",
+                    {"--save-preset", "{work}/o.png", "{work}/in.png", "{work}/o.png"},
+                    2,
+                    "o.png is the output too"},
+        RefusedCase{"PresetOverTheOutputWithOverwrite",
+                    {"-y", "--save-preset", "{work}/./o.png", "{work}/in.png", "{work}/o.png"},
+                    2,
+                    "is the output too",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "o.png", "earlier");
+                    }},
+        RefusedCase{"PresetOverTheKeyframes",
+                    {"-y", "--keys", "{work}/k.csv", "--save-preset", "{work}/k.csv"},
+                    2,
+                    "k.csv is the --keys file",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "k.csv", "0,Lines,40\n");
+                    }},
+        RefusedCase{"PresetOverItsSource",
+                    {"-y", "--preset", "{work}/p.json", "--save-preset", "{work}/link.json"},
+                    2,
+                    "is the --preset file",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "p.json", R"({"parameters": {"Lines": 90}})");
+                        fs::create_symlink(folder / "p.json", folder / "link.json");
+                    }},
+        RefusedCase{"OutputOverThePreset",
+                    {"-y", "--preset", "{work}/look.png", "{work}/in.png", "{work}/look.png"},
+                    2,
+                    "look.png is the --preset file",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "look.png", R"({"parameters": {"Lines": 90}})");
+                    }},
+        RefusedCase{"NumberedPictureIsThePreset",
+                    {"--frames", "2", "--save-preset", "{work}/n_2.png", "{work}/in.png",
+                     "{work}/n_%d.png"},
+                    2,
+                    "n_2.png is the --save-preset file too"},
+        // What a settings file holds is no reason for a long message or another exit code.
+        RefusedCase{"PresetWithAHugeNumber",
+                    {"--preset", "{work}/p.json", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "p.json: \"Lines\": the number is too large",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "p.json",
+                              "{\"parameters\": {\"Lines\": 1" + std::string(100000, '0') + "}}");
+                    }},
+        RefusedCase{"KeyframesWithAHugeNumber",
+                    {"--keys", "{work}/k.json", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "k.json: \"value\": the number is too large",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "k.json",
+                              R"([{"time": 0, "name": "Lines", "value": 1e999}])");
+                    }},
+        RefusedCase{"PresetWithALongNameOfControlCharacters",
+                    {"--preset", "{work}/p.json", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "unknown parameter \"?[2J",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "p.json",
+                              R"({"parameters": {"\u001b[2J)" + std::string(5000, 'x') +
+                                  R"(": 1}})");
+                    }},
+        RefusedCase{"KeyframesWhoseFirstTimeIsNegative",
+                    {"--keys", "{work}/k.csv", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "k.csv:1: \"-1\" is no time",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "k.csv", "-1,Lines,40\n0.1,Lines,300\n");
                     }},
         RefusedCase{"PluginMissing",
                     {"--plugin", "{work}/none.so", "{work}/in.png", "{work}/out.png"},

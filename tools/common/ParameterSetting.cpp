@@ -1,5 +1,6 @@
 #include "ParameterSetting.h"
 
+#include "EchoedText.h"
 #include "NumberText.h"
 #include "PluginSession.h"
 
@@ -29,7 +30,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + Echoed(text) + "\"";
 }
 
 // "a", "a or b", "a, b or c".
@@ -45,7 +46,7 @@ std::string Alternatives(const std::vector<std::string>& names) {
 
 [[noreturn]] void FailValue(const ParameterInfo& parameter, std::string_view value,
                             const std::string& reason) {
-    throw SettingError(parameter.name + "=" + std::string(value) + ": " + reason);
+    throw SettingError(parameter.name + "=" + Echoed(value) + ": " + reason);
 }
 
 float SwitchValue(const ParameterInfo& parameter, std::string_view value) {

@@ -1,11 +1,13 @@
 #include "PendingFile.h"
 
 #include "ToolError.h"
+#include "Utf8Prefix.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,14 +30,31 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The longest file name the folder takes.
+size_t LongestName(const std::filesystem::path& folder) {
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<size_t>(longest) : size_t{NAME_MAX};
+}
+
 } // namespace
 
 PendingFile PendingFile::Create(const std::filesystem::path& finalPath) {
-    const std::string extension = finalPath.extension().string();
-    const std::filesystem::path pattern =
-        finalPath.parent_path() /
-        ("." + finalPath.filename().string() + ".partial-XXXXXX" + extension);
-    std::string name = pattern.string();
+    const std::filesystem::path folder =
+        finalPath.has_parent_path() ? finalPath.parent_path() : std::filesystem::path(".");
+    const size_t room = LongestName(folder);
+    const std::string marker = ".partial-XXXXXX";
+    std::string extension = finalPath.extension().string();
+    // An extension that long is no container's, which is all ffmpeg looks at.
+    if (1 + marker.size() + extension.size() > room)
+        extension.clear();
+    if (1 + marker.size() > room)
+        Fail("create a file next to", finalPath, ENAMETOOLONG);
+    const size_t fixed = 1 + marker.size() + extension.size();
+    const std::string name =
+        (finalPath.parent_path() /
+         ("." + std::string(Utf8Prefix(finalPath.filename().string(), room - fixed)) + marker +
+          extension))
+            .string();
     std::vector<char> writable(name.begin(), name.end());
     writable.push_back('\0');
     const int descriptor = mkstemps(writable.data(), static_cast<int>(extension.size()));
@@ -64,6 +83,11 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Commit() {
+    // The file replaced keeps its permissions: a read-only output stays read-only.
+    struct stat replaced {};
+    if (stat(finalPath.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        chmod(temporaryPath.c_str(), replaced.st_mode & 0777) != 0)
+        Fail("set the permissions of", temporaryPath, errno);
     if (std::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
         Fail("rename the finished output to", finalPath, errno);
     temporaryPath.clear();

@@ -10,8 +10,9 @@ namespace toolsupport {
 class PendingFile {
 public:
     // Creates the temporary file, "." + name + ".partial-XXXXXX" + the name's extension (so
-    // that ffmpeg still sees the container's extension). Throws ToolError (render failed) when
-    // the folder does not take it.
+    // that ffmpeg still sees the container's extension), the name cut short so that the whole
+    // fits in the longest name the folder takes. Throws ToolError (render failed) when the
+    // folder does not take it.
     static PendingFile Create(const std::filesystem::path& finalPath);
 
     PendingFile(PendingFile&& other) noexcept;
@@ -23,7 +24,8 @@ public:
     const std::filesystem::path& TemporaryPath() const { return temporaryPath; }
     const std::filesystem::path& FinalPath() const { return finalPath; }
 
-    // Renames the temporary file to the final name. Throws ToolError (render failed).
+    // Renames the temporary file to the final name, with the permissions of the file it
+    // replaces. Throws ToolError (render failed).
     void Commit();
     // Removes the temporary file now; nothing happens when there is none.
     void Discard() noexcept;

@@ -1,5 +1,7 @@
 #include "SettingsFiles.h"
 
+#include "EchoedText.h"
+#include "NumberText.h"
 #include "ParameterJson.h"
 #include "TimeText.h"
 #include "ToolError.h"
@@ -28,14 +30,31 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 nlohmann::ordered_json ParseJson(const std::filesystem::path& path, const std::string& text) {
+    // The key whose value is being read, for a number that no double holds.
+    std::string key;
+    const nlohmann::ordered_json::parser_callback_t noteKey =
+        [&key](int, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json& parsed) {
+            if (event == nlohmann::ordered_json::parse_event_t::key)
+                key = parsed.get<std::string>();
+            return true;
+        };
     try {
-        return nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its tag.
+        return nlohmann::ordered_json::parse(text, noteKey);
+    } catch (const nlohmann::json::out_of_range&) {
+        Fail(path, (key.empty() ? std::string("a number") : "\"" + Echoed(key) + "\"") +
+                       ": the number is too large");
+    } catch (const nlohmann::json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its
+        // tag; the text it quotes from the file can be long and hold anything.
         const std::string message = error.what();
         const size_t tag = message.find("] ");
-        Fail(path,
-             "not valid JSON: " + (tag == std::string::npos ? message : message.substr(tag + 2)));
+        const size_t quoted = message.find("; last read: ");
+        const size_t start = tag == std::string::npos ? 0 : tag + 2;
+        Fail(path, "not valid JSON: " +
+                       (quoted == std::string::npos
+                            ? Echoed(message.substr(start))
+                            : message.substr(start, quoted - start) +
+                                  "; last read: " + Echoed(message.substr(quoted + 13))));
     }
 }
 
@@ -70,6 +89,16 @@ std::vector<Keyframe> JsonKeyframes(const std::filesystem::path& path, const std
         keyframes.push_back({*seconds, entry["name"].get<std::string>(), *value, where});
     }
     return keyframes;
+}
+
+// A number in any form (a sign, an exponent, "nan", "inf"), or numbers joined by colons.
+bool LooksLikeATime(const std::string& text) {
+    std::istringstream parts(text);
+    size_t count = 0;
+    for (std::string part; std::getline(parts, part, ':'); ++count)
+        if (!ParseDecimal(part) && !ParseExact<double>(part))
+            return false;
+    return count > 0;
 }
 
 // The fields of one CSV line; quoted fields may hold commas and doubled quotes.
@@ -123,14 +152,15 @@ std::vector<Keyframe> CsvKeyframes(const std::filesystem::path& path, const std:
         if (!fields || fields->size() != 3)
             Fail(where, "expected time,name,value");
         const std::optional<double> seconds = ParseTime((*fields)[0]);
-        // A first line whose time is no time is the header.
-        if (!seconds && first) {
-            first = false;
-            continue;
-        }
+        // A first line whose time is no number of any form is the header; "-1" or "1:99" is a
+        // time out of its range.
+        const bool header = first && !seconds && !LooksLikeATime((*fields)[0]);
         first = false;
+        if (header)
+            continue;
         if (!seconds)
-            Fail(where, "\"" + (*fields)[0] + "\" is no time; use seconds or a time such as 1:30");
+            Fail(where, "\"" + Echoed((*fields)[0]) +
+                            "\" is no time; use seconds of at least 0 or a time such as 1:30");
         keyframes.push_back({*seconds, (*fields)[1], (*fields)[2], where});
     }
     return keyframes;
@@ -160,7 +190,8 @@ Preset ReadPreset(const std::filesystem::path& path) {
     for (const auto& [name, value] : preset["parameters"].items()) {
         const std::optional<std::string> text = ValueText(value);
         if (!text)
-            Fail(path, "\"" + name + "\": the value must be a number, true/false or a text");
+            Fail(path,
+                 "\"" + Echoed(name) + "\": the value must be a number, true/false or a text");
         result.values.emplace_back(name, *text);
     }
     return result;
@@ -172,7 +203,7 @@ std::vector<ParameterSetting> PresetSettings(const Preset& preset,
                                              const ParameterCatalogue& catalogue) {
     if (!preset.identifier.empty() && preset.identifier != info.identifier)
         throw ToolError(ExitCode::BadCommandLine, path.string() + " is a preset for the plugin " +
-                                                      preset.identifier + ", not " +
+                                                      Echoed(preset.identifier) + ", not " +
                                                       info.identifier + " (" + info.name + ")");
     std::vector<ParameterSetting> settings;
     for (const auto& [name, value] : preset.values) {

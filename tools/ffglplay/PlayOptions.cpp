@@ -97,6 +97,8 @@ Options
   -n, --frames N          quit after N drawn frames
   --screenshot FILE       at the end, save the whole window as PNG
   --record FILE           record the output from the first frame (.mp4 .mkv .webm ...)
+                          An existing file of these names is replaced; one that is INPUT,
+                          the --preset file or another of them is refused.
   --size WxH              the window's size (default 960x540)
   --hide-panel            start with the panel hidden
   --full-screen           start full screen

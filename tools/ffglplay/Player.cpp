@@ -61,7 +61,30 @@ fs::path FreshName(const std::string& stem, const std::string& extension) {
     }
 }
 
-void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes) {
+// The files the player reads now; the user named its outputs, so an existing one is replaced
+// unless it is one of these.
+toolsupport::OutputGuard GuardOfInputs(const std::string& source, const std::string& preset) {
+    toolsupport::OutputGuard guard(true);
+    guard.ProtectInput(source);
+    if (!preset.empty())
+        guard.ProtectInput(preset, "--preset");
+    return guard;
+}
+
+// Before the window opens: no output of the command line may be one of its inputs or another of
+// its outputs.
+void CheckCommandFiles(const PlayOptions& options) {
+    toolsupport::OutputGuard guard = GuardOfInputs(options.input, options.presetFile);
+    for (const auto& [path, role] : {std::pair{&options.screenshotFile, "--screenshot"},
+                                     {&options.recordFile, "--record"},
+                                     {&options.savePresetFile, "--save-preset"}})
+        if (!path->empty())
+            guard.Claim(*path, role);
+}
+
+void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes,
+                const toolsupport::OutputGuard& guard, const std::string& role) {
+    guard.Check(path, role);
     toolsupport::PendingFile file = toolsupport::PendingFile::Create(path);
     toolsupport::WriteFile(file.TemporaryPath(), bytes);
     file.Commit();
@@ -75,21 +98,15 @@ struct Problem {
 
 // The output being recorded: the encoder path of ffglrender.
 struct Recording {
-    // Throws ToolError when path is the input, which the recording must not replace.
+    // Throws ToolError when path is a file the player reads, which the recording must not
+    // replace.
     Recording(const fs::path& path, const toolsupport::VideoContainer& container,
               toolsupport::FrameRate rate, std::optional<toolsupport::AudioTrack> audio,
-              const std::string& input)
-        : guard(ProtectedInput(input)), path(path),
+              toolsupport::OutputGuard inputs)
+        : guard(std::move(inputs)), path(path),
           sink(path, container, toolsupport::VideoEncoding{rate, std::nullopt, {}},
                std::move(audio), guard) {
         guard.Check(path);
-    }
-
-    static toolsupport::OutputGuard ProtectedInput(const std::string& input) {
-        // The user named the file: an existing one is replaced, unless it is the input.
-        toolsupport::OutputGuard guard(true);
-        guard.ProtectInput(input);
-        return guard;
     }
 
     toolsupport::OutputGuard guard;
@@ -148,6 +165,9 @@ private:
     void SavePreset(const std::string& path);
     void LoadPreset(const std::string& path);
     void SettingChanged() { statistics.MarkChange(); }
+    toolsupport::OutputGuard CurrentInputs() const {
+        return GuardOfInputs(source ? source->Name() : std::string(), options.presetFile);
+    }
     std::string FrameText() const;
 
     const PlayOptions& options;
@@ -424,7 +444,7 @@ void Player::ToggleRecording() {
         recording.emplace(path, *container, RateOf(source ? source->FramesPerSecond() : 30.0),
                           source && realSpeed ? source->AudioFrom(source->Position())
                                               : std::nullopt,
-                          source ? source->Name() : std::string());
+                          CurrentInputs());
         outputProblem = {};
         Say("recording: " + path.string());
     } catch (const ToolError& error) {
@@ -452,7 +472,8 @@ void Player::Snapshot() {
         return;
     const fs::path path = FreshName("ffglplay-snapshot", ".png");
     try {
-        WriteWhole(path, headless::EncodePng(host->ReadOutput()));
+        WriteWhole(path, headless::EncodePng(host->ReadOutput()), CurrentInputs(),
+                   toolsupport::OutputGuard::mainOutput);
         Say("snapshot: " + path.string());
     } catch (const std::exception& error) {
         Report(outputProblem, ExitCode::RenderFailed, error.what());
@@ -466,7 +487,8 @@ void Player::SavePreset(const std::string& path) {
         const std::string text = toolsupport::PresetText(
             host->Info(), host->Catalogue(), [this](uint32_t index) { return host->Value(index); },
             [this](uint32_t index) { return host->Text(index); });
-        WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()));
+        WriteWhole(path, std::vector<uint8_t>(text.begin(), text.end()), CurrentInputs(),
+                   "--save-preset");
         Say("preset saved: " + path);
     } catch (const std::exception& error) {
         Report(outputProblem, ExitCode::RenderFailed, error.what());
@@ -762,7 +784,8 @@ int Player::Run() {
         }
         if (window.ShouldClose() && !options.screenshotFile.empty()) {
             try {
-                WriteWhole(options.screenshotFile, headless::EncodePng(window.ReadWindow()));
+                WriteWhole(options.screenshotFile, headless::EncodePng(window.ReadWindow()),
+                           CurrentInputs(), "--screenshot");
             } catch (const std::exception& error) {
                 Report(outputProblem, ExitCode::RenderFailed, error.what());
             }
@@ -788,6 +811,7 @@ int Player::Run() {
 } // namespace
 
 int Play(const PlayOptions& options) {
+    CheckCommandFiles(options);
     std::unique_ptr<Player> player;
     try {
         player = std::make_unique<Player>(options);

@@ -9,7 +9,8 @@ namespace ffglplay {
 
 // Runs until the window closes, --frames are drawn or the user quits. Answers the exit status
 // (see the help text). Throws toolsupport::ToolError for a bad command line (settings that do
-// not fit the plugin) and when the window cannot be made.
+// not fit the plugin, an output that is an input or another output) and when the window cannot
+// be made.
 int Play(const PlayOptions& options);
 
 } // namespace ffglplay

@@ -190,10 +190,12 @@ OUTPUT is one of
   -                          standard output: one picture (PNG, or --format jpg/webp), or
                              a video with --format mkv, mp4, webm, y4m, ...
 
-An OUTPUT that is the INPUT (the same file or folder, under any name or link) is refused,
-and so is an existing output file unless -y is given. Output goes to a hidden temporary
-file in the target folder that is renamed when everything succeeded, so an error or an
-interruption leaves no partial output behind (standard output cannot be taken back).
+A file the command writes (OUTPUT, standard output, --save-preset) that is a file it reads
+(INPUT, --keys, --preset) or another file it writes, under any name or link, is refused
+before anything is written, and so is an existing output file unless -y is given. Output
+goes to a hidden temporary file in the target folder that is renamed when everything
+succeeded, so an error or an interruption leaves no partial output behind (standard output
+cannot be taken back); a file replaced keeps its permissions.
 
 Every frame is rendered at the input picture's size, or at --size. Pictures are handed
 to the plugin with premultiplied alpha, and the plugin's premultiplied output is written

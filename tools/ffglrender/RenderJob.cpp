@@ -121,12 +121,11 @@ std::vector<uint8_t> PresetBytes(EffectRenderer& renderer) {
 // Written next to its final name, and renamed there once the render has succeeded.
 class PresetOutput {
 public:
-    PresetOutput(const RenderOptions& options, const toolsupport::OutputGuard& guard)
-        : guard(guard) {
+    PresetOutput(const RenderOptions& options, toolsupport::OutputGuard& guard) : guard(guard) {
         if (options.savePresetFile.empty())
             return;
         path = options.savePresetFile;
-        guard.Check(path);
+        guard.Claim(path, role);
         if (!fs::is_directory(path.has_parent_path() ? path.parent_path() : fs::path(".")))
             throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed,
                                          options.savePresetFile +
@@ -143,11 +142,13 @@ public:
     void Commit() {
         if (!file)
             return;
-        guard.Check(path);
+        guard.Check(path, role);
         file->Commit();
     }
 
 private:
+    static constexpr const char* role = "--save-preset";
+
     const toolsupport::OutputGuard& guard;
     fs::path path;
     std::optional<toolsupport::PendingFile> file;
@@ -281,10 +282,20 @@ OpenedInput OpenInput(const toolsupport::InputSelection& input, const RenderOpti
     throw toolsupport::ToolError(toolsupport::ExitCode::BadFile, "unknown input kind");
 }
 
-void ProtectInputs(const toolsupport::InputSelection& input, toolsupport::OutputGuard& guard) {
+// The settings files the command reads.
+void ProtectSettingsFiles(const RenderOptions& options, toolsupport::OutputGuard& guard) {
+    if (!options.keysFile.empty())
+        guard.ProtectInput(options.keysFile, "--keys");
+    if (!options.presetFile.empty())
+        guard.ProtectInput(options.presetFile, "--preset");
+}
+
+void ProtectInputs(const toolsupport::InputSelection& input, const RenderOptions& options,
+                   toolsupport::OutputGuard& guard) {
     guard.ProtectInput(input.path);
     for (const toolsupport::SequenceFile& file : input.files)
         guard.ProtectInput(file.path);
+    ProtectSettingsFiles(options, guard);
 }
 
 // Options that only some outputs take are refused elsewhere rather than ignored.
@@ -399,6 +410,7 @@ void Render(const RenderOptions& options) {
 
     if (options.input.empty()) {
         // Only a preset to write.
+        ProtectSettingsFiles(options, guard);
         PresetOutput preset(options, guard);
         EffectRenderer renderer(PluginPath(options), idleSide, idleSide);
         const toolsupport::ParameterSchedule schedule = BuildSchedule(options, renderer);
@@ -410,7 +422,7 @@ void Render(const RenderOptions& options) {
     }
 
     const toolsupport::InputSelection input = toolsupport::SelectInput(options.input);
-    ProtectInputs(input, guard);
+    ProtectInputs(input, options, guard);
     const bool sweep = !options.sweep.empty();
     const bool singleFrame =
         sweep || (input.kind == toolsupport::InputSelection::Kind::Picture &&
@@ -423,13 +435,15 @@ void Render(const RenderOptions& options) {
         Refuse("standard output is a terminal, where pictures and video are unreadable; send it "
                "to a file or a program (ffglrender IN - > out.png, ... - | ffplay -) or name an "
                "OUTPUT file");
-    if (!output.ToStandardOutput()) {
-        if (output.kind == OutputTarget::Kind::Folder)
-            guard.CheckFolder(output.path);
-        else if (output.kind != OutputTarget::Kind::NumberedPictures)
-            guard.Check(output.path);
-    }
+    // Numbered pictures are checked one by one as their names become known.
+    if (output.kind == OutputTarget::Kind::Folder)
+        guard.CheckFolder(output.path);
+    else if (!output.ToStandardOutput() && output.kind != OutputTarget::Kind::NumberedPictures)
+        guard.Claim(output.path, toolsupport::OutputGuard::mainOutput);
     PresetOutput preset(options, guard);
+    // Last, so that it is compared with every other file of the command.
+    if (output.ToStandardOutput())
+        guard.ClaimStandardOutput();
 
     OpenedInput opened = OpenInput(input, options, warn);
     std::optional<toolsupport::SourceFrame> frame = opened.source->Next();
