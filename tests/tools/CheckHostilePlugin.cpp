@@ -1,6 +1,7 @@
 // A bare effect plugin, without the toolkit, that misbehaves in one way chosen when it is built
 // (HOSTILE_WAY), for proving that ffglcheck judges it without crashing, hanging or growing itself:
-// it ends its process with exit(0) in its first frame, answers FF_GET_INFO with a wild address,
+// it ends its process with exit(0) in a frame (the first, or the one after
+// $HOSTILE_FRAMES_BEFORE_EXIT frames), answers FF_GET_INFO with a wild address,
 // writes one byte past the host's buffer of a parameter's group and display name, forks a helper
 // that outlives every call (its process number appended to the file $HOSTILE_HELPER_PIDS), or
 // writes 50 MB to its standard error and then its last words, and refuses to initialise.
@@ -22,6 +23,13 @@ constexpr FFGLInfoBlock info{2, 1, {'H', 'S', 'T', 'L'}, "Hostile Effect", FF_EF
 constexpr FFGLExtendedInfoBlock extendedInfo{1, 0, "misbehaves on purpose", "tests", 0, nullptr};
 constexpr char groupName[] = "A group name longer than a buffer";
 float amount = 0.5f;
+int framesAsked = 0;
+
+// The frames drawn before the exit: $HOSTILE_FRAMES_BEFORE_EXIT, else none.
+int FramesBeforeExit() {
+    const char* frames = std::getenv("HOSTILE_FRAMES_BEFORE_EXIT");
+    return frames != nullptr ? std::atoi(frames) : 0;
+}
 
 FFAnswer Address(const void* pointer) {
     return reinterpret_cast<uintptr_t>(pointer);
@@ -122,7 +130,7 @@ extern "C" __attribute__((visibility("default"))) FFAnswer plugMain(uint32_t cod
     case FF_PROCESS_OPENGL:
         if (instance == nullptr || input == 0)
             return FF_FAIL;
-        if (ThisWay == Way::ExitInFrame)
+        if (ThisWay == Way::ExitInFrame && ++framesAsked > FramesBeforeExit())
             std::exit(0);
         return FF_SUCCESS;
     case FF_INSTANTIATE_GL:

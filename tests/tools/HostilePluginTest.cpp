@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(Hostilities, HostilePluginRefusalTest, ::testing::Value
                          [](const ::testing::TestParamInfo<RefusalCase>& info) {
                              return std::string(info.param.hostility);
                          });
+
+// The job did not finish, so nothing it was writing may stay behind under its hidden name.
+TEST_F(HostilePluginTest, APluginThatEndsTheProcessMidRenderLeavesNoPartialOutput) {
+    const ChildRun run = toolsupport::RunChild(
+        {FFGLRENDER_PATH, "-q", "--plugin", Plugin("ExitInFrame"), "-n", "8", "--size", "64x36",
+         PHOTOGRAPH_PATH, (work / "out.mp4").string()},
+        toolsupport::ChildProcess::Output::Pipe,
+        {{"MESA_SHADER_CACHE_DISABLE", "true"}, {"HOSTILE_FRAMES_BEFORE_EXIT", "3"}});
+    EXPECT_EQ(run.exitStatus, PluginFailed) << run.errors;
+    EXPECT_TRUE(Contains(run.errors, "the plugin ended the process during rendering"))
+        << run.errors;
+    EXPECT_EQ(work.Entries(), std::set<std::string>{}) << run.errors;
+}
 
 struct LoadingFailureCase {
     const char* hostility;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,12 @@ mode_t NewFileMode() {
 size_t LongestName(const std::filesystem::path& folder) {
     const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
     return longest > 0 ? static_cast<size_t>(longest) : size_t{NAME_MAX};
+}
+
+// Never destroyed: the process may end from an exit handler that runs after static destructors.
+std::set<std::filesystem::path>& AliveTemporaryPaths() {
+    static auto* const alive = new std::set<std::filesystem::path>;
+    return *alive;
 }
 
 } // namespace
@@ -63,6 +70,7 @@ PendingFile PendingFile::Create(const std::filesystem::path& finalPath) {
     const int error = fchmod(descriptor, NewFileMode()) == 0 ? 0 : errno;
     close(descriptor);
     PendingFile file(std::filesystem::path(writable.data()), finalPath);
+    AliveTemporaryPaths().insert(file.temporaryPath);
     if (error != 0)
         Fail("set the permissions of", file.temporaryPath, error);
     return file;
@@ -90,6 +98,7 @@ void PendingFile::Commit() {
         Fail("set the permissions of", temporaryPath, errno);
     if (std::rename(temporaryPath.c_str(), finalPath.c_str()) != 0)
         Fail("rename the finished output to", finalPath, errno);
+    AliveTemporaryPaths().erase(temporaryPath);
     temporaryPath.clear();
 }
 
@@ -98,7 +107,15 @@ void PendingFile::Discard() noexcept {
         return;
     std::error_code ignored;
     std::filesystem::remove(temporaryPath, ignored);
+    AliveTemporaryPaths().erase(temporaryPath);
     temporaryPath.clear();
+}
+
+void PendingFile::DiscardAllAlive() noexcept {
+    std::error_code ignored;
+    for (const std::filesystem::path& path : AliveTemporaryPaths())
+        std::filesystem::remove(path, ignored);
+    AliveTemporaryPaths().clear();
 }
 
 } // namespace toolsupport

@@ -29,6 +29,9 @@ public:
     void Commit();
     // Removes the temporary file now; nothing happens when there is none.
     void Discard() noexcept;
+    // Removes the temporary file of every pending file alive, for an ending of the process that
+    // runs no destructor.
+    static void DiscardAllAlive() noexcept;
 
 private:
     PendingFile(std::filesystem::path temporaryPath, std::filesystem::path finalPath)

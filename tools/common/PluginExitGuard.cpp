@@ -1,5 +1,6 @@
 #include "PluginExitGuard.h"
 
+#include "PendingFile.h"
 #include "ToolError.h"
 
 #include <unistd.h>
@@ -20,6 +21,7 @@ const char* currentStage = nullptr;
                  "%s: the plugin ended the process during %s (%s); the job did not finish\n",
                  guardedTool, currentStage, how);
     std::fflush(stderr);
+    PendingFile::DiscardAllAlive();
     // Nothing more of the plugin's or the tool's exit handlers: the plugin's state is unknown.
     _exit(static_cast<int>(ExitCode::PluginFailed));
 }
