@@ -1,8 +1,9 @@
-// The player's arithmetic, without a window: where the output goes, the hitch meter and the
-// tapped tempo.
+// The player's arithmetic, without a window: where the output goes, the digits a value is shown
+// with, the hitch meter and the tapped tempo.
 #include "FrameStatistics.h"
 #include "OutputView.h"
 #include "TempoClock.h"
+#include "ValueDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,39 @@ TEST(FitAspectTest, FillsOneSideAndCentresTheOther) {
     }
     // A minimised window has no room.
     EXPECT_EQ(FitAspect(0, 0, 640, 360).width, 0u);
+    // Beside a panel: centred in the part left.
+    const ViewRectangle beside = FitAspect(ViewRectangle{380, 0, 420, 450}, 9, 16);
+    EXPECT_EQ(beside.x, 380 + (420 - 253) / 2);
+    EXPECT_EQ(beside.width, 253u);
+    EXPECT_EQ(beside.height, 450u);
+}
+
+TEST(ValueDigitsTest, ShowsAsManyDecimalsAsTheRangeNeeds) {
+    struct Case {
+        uint32_t type;
+        float low, high;
+        int digits;
+    };
+    const Case cases[] = {
+        {FF_TYPE_STANDARD, 30.0f, 400.0f, 0}, // Lines: 140, not 140.000
+        {FF_TYPE_STANDARD, 0.0f, 180.0f, 0},
+        {FF_TYPE_STANDARD, 0.5f, 200.5f, 1}, // wide, but the ends need a decimal
+        {FF_TYPE_STANDARD, 0.0f, 60.0f, 1},
+        {FF_TYPE_STANDARD, 0.0f, 1.0f, 2},
+        {FF_TYPE_STANDARD, 0.0f, 0.99f, 2},
+        {FF_TYPE_STANDARD, 0.0f, 0.1f, 3},
+        {FF_TYPE_STANDARD, 0.0f, 1e-6f, 4}, // never more than four
+        {FF_TYPE_STANDARD, 5.0f, 5.0f, 4},  // an empty range
+        {FF_TYPE_INTEGER, 0.0f, 10.0f, 0},
+    };
+    for (const Case& test : cases) {
+        toolsupport::ParameterInfo parameter;
+        parameter.type = test.type;
+        parameter.low = test.low;
+        parameter.high = test.high;
+        SCOPED_TRACE(std::to_string(test.low) + " .. " + std::to_string(test.high));
+        EXPECT_EQ(ValueDigits(parameter), test.digits);
+    }
 }
 
 TEST(FrameStatisticsTest, HitchMeterKeepsTheLongestFrameSinceTheLastChange) {

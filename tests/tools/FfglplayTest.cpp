@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <regex>
@@ -28,7 +30,9 @@ class VirtualDisplay {
 public:
     VirtualDisplay()
         : server(ChildProcess::Start(
-              {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+              // No reset when the last client leaves, which a test between two players would meet.
+              {"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp",
+               "-noreset"},
               ChildProcess::Input::Null, ChildProcess::Output::Pipe)) {
         const std::optional<std::string> number = server.ReadLine();
         if (number && !number->empty())
@@ -92,6 +96,105 @@ size_t BannerPixels(const Image& window) {
     return count;
 }
 
+// A pixel of a window picture (rows from the bottom) at a place given from the top left.
+headless::Rgba8 PixelFromTop(const Image& window, uint32_t x, uint32_t y) {
+    return window.Pixel(x, window.Height() - 1 - y);
+}
+
+bool Near(headless::Rgba8 pixel, headless::Rgba8 colour, int tolerance) {
+    return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
+           std::abs(pixel.b - colour.b) <= tolerance;
+}
+
+// A pixel of the grey line Dear ImGui's dark style plots, alone or blended with the plot's blue
+// frame: neither its white text, nor its blue widgets, nor a picture of one saturated colour.
+bool IsPlotLine(headless::Rgba8 pixel) {
+    return pixel.r >= 90 && pixel.r <= 190 && pixel.b - pixel.r <= 20 && pixel.g - pixel.r <= 15;
+}
+
+// The most columns with a plot line pixel within one band of rows as high as a graph.
+size_t GraphLineColumns(const Image& window) {
+    constexpr uint32_t bandHeight = 60, bandStep = 10;
+    size_t most = 0;
+    for (uint32_t top = 0; top + bandHeight <= window.Height(); top += bandStep) {
+        size_t columns = 0;
+        for (uint32_t x = 0; x < window.Width(); ++x) {
+            bool line = false;
+            for (uint32_t y = top; y < top + bandHeight && !line; ++y)
+                line = IsPlotLine(window.Pixel(x, y));
+            columns += line ? 1 : 0;
+        }
+        most = std::max(most, columns);
+    }
+    return most;
+}
+
+// The smallest rectangle, from the top left, holding every pixel of that colour.
+std::optional<Region> ColourBox(const Image& window, headless::Rgba8 colour) {
+    std::optional<Region> box;
+    uint32_t right = 0, bottom = 0;
+    for (uint32_t y = 0; y < window.Height(); ++y)
+        for (uint32_t x = 0; x < window.Width(); ++x) {
+            if (!Near(PixelFromTop(window, x, y), colour, 2))
+                continue;
+            if (!box)
+                box = Region{x, y, 0, 0};
+            box->x = std::min(box->x, x);
+            box->y = std::min(box->y, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    if (box) {
+        box->width = right - box->x + 1;
+        box->height = bottom - box->y + 1;
+    }
+    return box;
+}
+
+size_t PixelsNear(const Image& window, const Region& region, headless::Rgba8 colour) {
+    size_t count = 0;
+    for (uint32_t y = region.y; y < region.y + region.height; ++y)
+        for (uint32_t x = region.x; x < region.x + region.width; ++x)
+            count += Near(PixelFromTop(window, x, y), colour, 2) ? 1 : 0;
+    return count;
+}
+
+// How wide the first run of text is in a region: columns with near-white pixels, gaps up to a
+// glyph wide (around a decimal point) counted in. A slider's value is the first text in its widget.
+uint32_t FirstTextWidth(const Image& window, const Region& region) {
+    constexpr uint32_t widestGap = 8;
+    std::optional<uint32_t> start;
+    uint32_t end = 0;
+    for (uint32_t x = region.x; x < region.x + region.width; ++x) {
+        bool text = false;
+        for (uint32_t y = region.y; y < region.y + region.height && !text; ++y) {
+            const headless::Rgba8 pixel = PixelFromTop(window, x, y);
+            text = pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+        }
+        if (!text)
+            continue;
+        if (start && x - end > widestGap)
+            break;
+        if (!start)
+            start = x;
+        end = x;
+    }
+    return start ? end - *start + 1 : 0;
+}
+
+// Where --print-widgets said each widget is.
+std::map<std::string, Region> WidgetPlaces(const std::string& output) {
+    std::map<std::string, Region> places;
+    static const std::regex line(R"(widget: (\S+) (\d+) (\d+) (\d+) (\d+))");
+    for (auto match = std::sregex_iterator(output.begin(), output.end(), line);
+         match != std::sregex_iterator(); ++match)
+        places[(*match)[1]] = Region{static_cast<uint32_t>(std::stoul((*match)[2])),
+                                     static_cast<uint32_t>(std::stoul((*match)[3])),
+                                     static_cast<uint32_t>(std::stoul((*match)[4])),
+                                     static_cast<uint32_t>(std::stoul((*match)[5]))};
+    return places;
+}
+
 class FfglplayTest : public FfglrenderVideoTest {
 protected:
     void SetUp() override {
@@ -127,6 +230,12 @@ protected:
     }
     void FocusPlayer() const {
         Drive({"search", "--sync", "--name", "^ffglplay$", "windowfocus", "--sync", "%1"});
+    }
+    // One picture from an ffmpeg lavfi source.
+    void MakePicture(const std::string& lavfiSource, const std::string& name) const {
+        const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f",
+                                        "lavfi", "-i", lavfiSource, "-frames:v", "1", Work(name)});
+        ASSERT_EQ(made.exitStatus, 0) << made.errors;
     }
     // Output lines until one that starts with prefix (which is answered), or the end.
     static std::string LineStarting(ChildProcess& player, const std::string& prefix) {
@@ -185,9 +294,7 @@ TEST_F(FfglplayTest, KeysPauseAndStepTheClip) {
 }
 
 TEST_F(FfglplayTest, DraggingASliderChangesThePictureAndThePreset) {
-    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                    "testsrc=size=128x96", "-frames:v", "1", Work("still.png")});
-    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    MakePicture("testsrc=size=128x96", "still.png");
     const std::vector<std::string> common{"--lockstep", "--size", "640x360", Work("still.png")};
     std::vector<std::string> untouched{
         "--frames", "3", "--screenshot", Work("before.png"), "--save-preset", Work("before.json")};
@@ -370,6 +477,182 @@ TEST_F(FfglplayTest, StateCheckCatchesAPluginThatLeavesBlendingOn) {
             << played.errors;
         EXPECT_EQ(BannerPixels(headless::ReadPng(Work("window.png"))) > 500u, leak);
     }
+}
+
+TEST_F(FfglplayTest, FrameTimeGraphRunsAcrossThePanel) {
+    // One blue, so that no grey of the picture passes for the graph's line.
+    MakeClip({"-frames:v", "40", "-vf", "lutrgb=r=40:g=90:b=200"});
+    // Two seconds in real time; the probe's few parameters leave the statistics in view.
+    const ChildRun played =
+        Play({"--size", "640x560", "--frames", "20", "--plugin", testPlugins + "/KorvoTestProbe.so",
+              "--screenshot", Work("window.png"), Work("clip.mp4")});
+    ASSERT_EQ(played.exitStatus, 0) << played.errors;
+    // Most of the panel's 380 pixels.
+    EXPECT_GT(GraphLineColumns(headless::ReadPng(Work("window.png"))), 250u);
+}
+
+// The picture lies beside the panel with the source's aspect; Tab gives it the whole window.
+TEST_F(FfglplayTest, PictureIsLaidOutBesideThePanel) {
+    const headless::Rgba8 orange{255, 128, 0, 255};
+    struct Case {
+        const char* label;
+        uint32_t width, height;
+        bool tab;
+    };
+    const std::vector<Case> cases{
+        {"wide picture", 320, 180, false},
+        {"tall picture", 90, 160, false},
+        {"wide picture, Tab", 320, 180, true},
+    };
+    constexpr uint32_t windowWidth = 800, windowHeight = 450;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        const std::string size = std::to_string(test.width) + "x" + std::to_string(test.height);
+        MakePicture("color=c=0xff8000:size=" + size, size + ".png");
+        ChildProcess player = Start({"--size", "800x450", "--frames", "600", "--plugin",
+                                     testPlugins + "/KorvoTestProbe.so", "--screenshot",
+                                     Work("window.png"), Work(size + ".png")});
+        ASSERT_EQ(LineStarting(player, "ready"), "ready");
+        FocusPlayer();
+        if (test.tab) {
+            Drive({"key", "Tab"});
+            // The picture's new place is drawn once it is announced.
+            ASSERT_FALSE(LineStarting(player, "output: ").empty());
+        }
+        Drive({"key", "ctrl+q"});
+        player.ReadAll();
+        ASSERT_EQ(player.Finish(), 0) << player.Errors();
+
+        const Image window = headless::ReadPng(Work("window.png"));
+        const std::optional<Region> box = ColourBox(window, orange);
+        ASSERT_TRUE(box);
+        SCOPED_TRACE(std::to_string(box->x) + " " + std::to_string(box->y) + " " +
+                     std::to_string(box->width) + "x" + std::to_string(box->height));
+        // Nothing over it, and its aspect to within a pixel.
+        EXPECT_EQ(PixelsNear(window, *box, orange), size_t{box->width} * box->height);
+        EXPECT_LE(std::abs(static_cast<int64_t>(box->width) * test.height -
+                           static_cast<int64_t>(box->height) * test.width),
+                  static_cast<int64_t>(std::max(test.width, test.height)));
+        // As large as the free part of the window allows.
+        EXPECT_TRUE(box->x + box->width == windowWidth ||
+                    (box->y == 0 && box->height == windowHeight));
+        EXPECT_EQ(box->width == windowWidth, test.tab);
+    }
+}
+
+// Escape closes what is open before it quits; Ctrl+Q quits at once.
+TEST_F(FfglplayTest, EscapeClosesAnOpenMenuBeforeItQuits) {
+    MakeClip({"-frames:v", "40"});
+    struct Case {
+        const char* label;
+        // What the mouse clicks, or a parameter's widget.
+        std::optional<std::pair<int, int>> place;
+        const char* widget;
+        const char* key;
+        bool quitsAtOnce;
+    };
+    const std::vector<Case> cases{
+        {"Source menu, Escape", std::pair{30, 9}, nullptr, "Escape", false},
+        {"option combo, Escape", std::nullopt, "Mode", "Escape", false},
+        {"Source menu, Ctrl+Q", std::pair{30, 9}, nullptr, "ctrl+q", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        ChildProcess player =
+            Start({"--print-widgets", "--size", "640x360", "--frames", "600", "--plugin",
+                   testPlugins + "/KorvoTestProbe.so", Work("clip.mp4")});
+        std::pair<int, int> place = test.place.value_or(std::pair{0, 0});
+        if (test.widget != nullptr) {
+            const std::string line = LineStarting(player, "widget: " + std::string(test.widget));
+            const std::map<std::string, Region> places = WidgetPlaces(line);
+            ASSERT_EQ(places.count(test.widget), 1u) << line;
+            const Region& widget = places.at(test.widget);
+            place = {static_cast<int>(widget.x + 20),
+                     static_cast<int>(widget.y + widget.height / 2)};
+        } else {
+            ASSERT_EQ(LineStarting(player, "ready"), "ready");
+        }
+        FocusPlayer();
+        Drive({"search", "--name", "^ffglplay$", "mousemove", "--window", "%1",
+               std::to_string(place.first), std::to_string(place.second), "click", "1"});
+        // Space answers once the click is taken, so the popup is open for the next key.
+        Drive({"key", "space"});
+        ASSERT_FALSE(LineStarting(player, "paused at ").empty());
+        Drive({"key", test.key});
+        if (!test.quitsAtOnce) {
+            Drive({"key", "space"});
+            EXPECT_EQ(LineStarting(player, "playing"), "playing");
+            Drive({"key", "Escape"});
+        }
+        const std::string rest = player.ReadAll();
+        EXPECT_EQ(player.Finish(), 0) << player.Errors();
+        EXPECT_EQ(rest.find("playing"), std::string::npos) << rest;
+    }
+}
+
+// Values with the digits their range needs, a colour group as one colour, and no speed for a
+// picture that does not move.
+TEST_F(FfglplayTest, WidgetsShowValuesAsAUserReadsThem) {
+    MakePicture("testsrc=size=128x96", "still.png");
+    MakeClip({"-frames:v", "5"});
+    const std::string sampler = testPlugins + "/KorvoTestWidgetSampler.so";
+    const std::vector<std::string> colours{"--set", "Tint=0.2",         "--set", "Tint_green=0.8",
+                                           "--set", "Tint_blue=0.4",    "--set", "Glow=0.75",
+                                           "--set", "Glow_saturation=1"};
+    struct Run {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    std::map<std::string, Run> runs{
+        {"vura", {{Work("still.png")}, {}}},
+        {"sampler", {{"--plugin", sampler, Work("still.png")}, {}}},
+        {"clip", {{Work("clip.mp4")}, {}}},
+    };
+    runs["sampler"].arguments.insert(runs["sampler"].arguments.begin(), colours.begin(),
+                                     colours.end());
+    for (auto& [name, run] : runs) {
+        std::vector<std::string> arguments{
+            "--lockstep", "--print-widgets", "--frames",     "4",
+            "--size",     "640x480",         "--screenshot", Work(name + ".png")};
+        arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+        const ChildRun played = Play(arguments);
+        ASSERT_EQ(played.exitStatus, 0) << name << ": " << played.errors;
+        run.output = played.output;
+    }
+
+    // The default font's glyphs are 7 pixels apart.
+    constexpr uint32_t glyph = 7;
+    struct Value {
+        const char* run;
+        const char* widget;
+        const char* shown;
+    };
+    for (const Value& value : std::vector<Value>{{"vura", "Lines", "140"},
+                                                 {"vura", "Angle", "20"},
+                                                 {"vura", "Contrast", "0.50"},
+                                                 {"sampler", "Steps", "8"}}) {
+        SCOPED_TRACE(value.widget);
+        const std::map<std::string, Region> places = WidgetPlaces(runs[value.run].output);
+        ASSERT_EQ(places.count(value.widget), 1u) << runs[value.run].output;
+        const uint32_t width = FirstTextWidth(
+            headless::ReadPng(Work(std::string(value.run) + ".png")), places.at(value.widget));
+        EXPECT_GT(width, 0u);
+        EXPECT_LE(width, glyph * std::string(value.shown).size()) << "shown as " << value.shown;
+    }
+
+    // Each group is one widget with a patch of its colour: RGB 0.2 0.8 0.4, HSB 270° 1 1.
+    const Image sampled = headless::ReadPng(Work("sampler.png"));
+    const std::map<std::string, Region> samplerPlaces = WidgetPlaces(runs["sampler"].output);
+    EXPECT_EQ(samplerPlaces.count("Tint_green"), 0u) << runs["sampler"].output;
+    for (const auto& [widget, colour] : std::vector<std::pair<std::string, headless::Rgba8>>{
+             {"Tint", {51, 204, 102, 255}}, {"Glow", {128, 0, 255, 255}}}) {
+        SCOPED_TRACE(widget);
+        ASSERT_EQ(samplerPlaces.count(widget), 1u) << runs["sampler"].output;
+        EXPECT_GT(PixelsNear(sampled, samplerPlaces.at(widget), colour), 100u);
+    }
+
+    EXPECT_EQ(WidgetPlaces(runs["clip"].output).count("speed"), 1u) << runs["clip"].output;
+    EXPECT_EQ(WidgetPlaces(runs["vura"].output).count("speed"), 0u) << runs["vura"].output;
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
     virtual headless::Image Next() = 0;
     // The time of the frame Next gave last, in the source's own time.
     virtual double Position() const = 0;
+    // A picture that never changes: nothing to pause, step or play faster.
+    virtual bool IsStill() const { return false; }
     // Empty for sources without an end, which cannot seek either.
     virtual std::optional<double> Duration() const { return std::nullopt; }
     // The next frame is the one at that time (limited to the source's span).

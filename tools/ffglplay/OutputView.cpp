@@ -54,6 +54,13 @@ ViewRectangle FitAspect(uint32_t windowWidth, uint32_t windowHeight, uint32_t pi
     return fitted;
 }
 
+ViewRectangle FitAspect(const ViewRectangle& area, uint32_t pictureWidth, uint32_t pictureHeight) {
+    ViewRectangle fitted = FitAspect(area.width, area.height, pictureWidth, pictureHeight);
+    fitted.x += area.x;
+    fitted.y += area.y;
+    return fitted;
+}
+
 OutputView OutputView::Create() {
     ffglex::GLShader<GL_VERTEX_SHADER> vertex;
     ffglex::GLShader<GL_FRAGMENT_SHADER> fragment;

@@ -22,6 +22,8 @@ struct ViewRectangle {
 // The largest rectangle with the picture's aspect that fits the window, centred.
 ViewRectangle FitAspect(uint32_t windowWidth, uint32_t windowHeight, uint32_t pictureWidth,
                         uint32_t pictureHeight);
+// The same within a part of the window.
+ViewRectangle FitAspect(const ViewRectangle& area, uint32_t pictureWidth, uint32_t pictureHeight);
 
 class OutputView {
 public:

@@ -118,7 +118,8 @@ Keys
   R                       start / stop recording (ffglplay-recording-N.mp4)
   Ctrl+Z                  undo the last parameter change
   T                       tap tempo
-  Escape, Ctrl+Q          quit
+  Escape                  close an open menu, combo or colour picker; quit when none is
+  Ctrl+Q                  quit
 
 Exit status: 0 done; 1 a plugin call failed or broke the GL state (--check), or an output
 could not be written; 2 bad command line; 3 the input could not be read; 4 the plugin could

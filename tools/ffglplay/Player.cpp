@@ -20,6 +20,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <chrono>
@@ -39,7 +40,8 @@ using toolsupport::ExitCode;
 using toolsupport::ToolError;
 
 constexpr float panelWidth = 380.0f;
-constexpr float minimumBannerWidth = 200.0f;
+// A window with less room than this beside the panel shows the picture and banners under it.
+constexpr float minimumWidthBeside = 200.0f;
 constexpr uint64_t settledPanelFrames = 3;
 constexpr double seekStep = 5.0;
 // Behind by more frames than this, playback gives up catching up.
@@ -156,6 +158,9 @@ private:
     void DrawFrame();
     void DrawInterface();
     void DrawMenu();
+    bool PanelBesidePicture() const;
+    // The part of the window the picture is laid out in: beside the panel when there is room.
+    ViewRectangle PictureArea() const;
     void DrawPanel();
     void DrawBanners();
     void HandleKeys();
@@ -195,6 +200,8 @@ private:
     float seekPosition = 0.0f;
     bool seeking = false;
     uint64_t panelFrames = 0;
+    // The source's own widgets, for --print-widgets.
+    std::vector<WidgetPlace> sourcePlaces;
 
     FrameStatistics statistics;
     TempoClock tempo;
@@ -366,11 +373,9 @@ void Player::Seek(double seconds) {
 }
 
 void Player::RenderFrame(double now) {
-    const uint32_t windowWidth = window.FramebufferWidth();
     const uint32_t windowHeight = window.FramebufferHeight();
     const ViewRectangle fitted =
-        havePicture ? FitAspect(windowWidth, windowHeight, pictureWidth, pictureHeight)
-                    : FitAspect(windowWidth, windowHeight, windowWidth, windowHeight);
+        havePicture ? FitAspect(PictureArea(), pictureWidth, pictureHeight) : PictureArea();
     if (fitted.width == 0 || fitted.height == 0)
         return;
     // A recording keeps one size; the view stretches the output meanwhile.
@@ -517,8 +522,14 @@ void Player::HandleKeys() {
         if (typing)
             continue;
         const bool control = (press.modifiers & GLFW_MOD_CONTROL) != 0;
-        if (press.key == GLFW_KEY_ESCAPE || (control && press.key == GLFW_KEY_Q)) {
+        if (control && press.key == GLFW_KEY_Q) {
             window.RequestClose();
+        } else if (press.key == GLFW_KEY_ESCAPE) {
+            // A user in a menu, a combo or a colour picker means to leave it, not the player.
+            if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+                ImGui::ClosePopupsExceptModals();
+            else
+                window.RequestClose();
         } else if (control && press.key == GLFW_KEY_Z) {
             if (host && panel->Undo(*host)) {
                 SettingChanged();
@@ -550,8 +561,22 @@ void Player::HandleKeys() {
     }
 }
 
+bool Player::PanelBesidePicture() const {
+    return panelShown &&
+           static_cast<float>(window.FramebufferWidth()) >= panelWidth + minimumWidthBeside;
+}
+
+ViewRectangle Player::PictureArea() const {
+    const uint32_t windowWidth = window.FramebufferWidth();
+    const uint32_t windowHeight = window.FramebufferHeight();
+    if (!PanelBesidePicture())
+        return {0, 0, windowWidth, windowHeight};
+    const auto beside = static_cast<uint32_t>(panelWidth);
+    return {static_cast<int>(beside), 0, windowWidth - beside, windowHeight};
+}
+
 void Player::DrawMenu() {
-    if (!ImGui::BeginMainMenuBar())
+    if (!ImGui::BeginMenuBar())
         return;
     if (ImGui::BeginMenu("Source")) {
         ImGui::InputText("file##source", &sourceField);
@@ -588,7 +613,7 @@ void Player::DrawMenu() {
             window.ToggleFullScreen();
         ImGui::EndMenu();
     }
-    ImGui::EndMainMenuBar();
+    ImGui::EndMenuBar();
 }
 
 void Player::DrawPanel() {
@@ -599,11 +624,16 @@ void Player::DrawPanel() {
     // Kept behind the banner.
     ImGui::Begin("ffglplay", nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoBringToFrontOnFocus);
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_MenuBar);
+    DrawMenu();
     ImGui::PushItemWidth(panelWidth * 0.55f);
     if (ImGui::CollapsingHeader("Source", ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::TextWrapped("%s", source ? source->Name().c_str() : "none");
-        if (source) {
+        sourcePlaces.clear();
+        if (source && source->IsStill()) {
+            ImGui::Text("%ux%u picture", pictureWidth, pictureHeight);
+        } else if (source) {
             ImGui::Text("%ux%u  %s", pictureWidth, pictureHeight, FrameText().c_str());
             if (ImGui::Button(paused ? "Play" : "Pause"))
                 TogglePause();
@@ -620,10 +650,12 @@ void Player::DrawPanel() {
                 ImGui::SliderFloat("position", &seekPosition, 0.0f, static_cast<float>(*duration),
                                    "%.2f s");
                 seeking = ImGui::IsItemActive();
+                sourcePlaces.push_back(LastItemPlace("position"));
                 if (ImGui::IsItemDeactivatedAfterEdit())
                     Seek(seekPosition);
             }
             ImGui::SliderFloat("speed", &speed, 0.1f, 4.0f, "%.2fx");
+            sourcePlaces.push_back(LastItemPlace("speed"));
         }
     }
     if (ImGui::CollapsingHeader("Effect", ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -642,7 +674,9 @@ void Player::DrawPanel() {
                 Report(renderProblem, ExitCode::RenderFailed, *refusal);
             // ImGui settles a new window's layout over its first frames.
             if (options.printWidgets && ++panelFrames == settledPanelFrames) {
-                for (const WidgetPlace& place : panel->Places())
+                std::vector<WidgetPlace> shown = sourcePlaces;
+                shown.insert(shown.end(), panel->Places().begin(), panel->Places().end());
+                for (const WidgetPlace& place : shown)
                     Say("widget: " + place.name + " " + std::to_string(place.x) + " " +
                         std::to_string(place.y) + " " + std::to_string(place.width) + " " +
                         std::to_string(place.height));
@@ -664,8 +698,10 @@ void Player::DrawPanel() {
         ImGui::Text("%.1f fps, frame %.1f ms", statistics.FramesPerSecond(),
                     statistics.LastMilliseconds());
         const std::vector<float> graph = statistics.Graph();
+        // Dear ImGui 1.86's plot takes its width as given: -1 would be one pixel, not "fill".
         ImGui::PlotLines("##frame times", graph.data(), static_cast<int>(graph.size()), 0,
-                         "frame ms, 5 s", 0.0f, FLT_MAX, ImVec2(-1.0f, 50.0f));
+                         "frame ms, 5 s", 0.0f, FLT_MAX,
+                         ImVec2(ImGui::GetContentRegionAvail().x, 50.0f));
         if (host) {
             ImGui::Text("plugin: CPU %.2f ms, GPU %s", host->LastCpuMilliseconds(),
                         gpuMilliseconds
@@ -704,9 +740,8 @@ void Player::DrawBanners() {
     if (lines.empty())
         return;
     const ImGuiViewport* screen = ImGui::GetMainViewport();
-    // Beside the panel, or over it where the window is too narrow for both.
-    const float left =
-        panelShown && screen->WorkSize.x >= panelWidth + minimumBannerWidth ? panelWidth : 0.0f;
+    // Over the picture, beside the panel or over it as the picture is.
+    const float left = PanelBesidePicture() ? panelWidth : 0.0f;
     ImGui::SetNextWindowPos(ImVec2(screen->WorkPos.x + left, screen->WorkPos.y));
     ImGui::SetNextWindowSize(ImVec2(screen->WorkSize.x - left, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, lines.front().first);
@@ -722,10 +757,8 @@ void Player::DrawBanners() {
 void Player::DrawInterface() {
     window.BeginInterface();
     HandleKeys();
-    if (panelShown) {
-        DrawMenu();
+    if (panelShown)
         DrawPanel();
-    }
     DrawBanners();
     window.EndInterface();
 }
@@ -743,11 +776,10 @@ void Player::DrawFrame() {
 
 int Player::Run() {
     setenv("FX_HOST_CLOCK", "1", 1);
-    outputRectangle = FitAspect(window.FramebufferWidth(), window.FramebufferHeight(), 1, 1);
+    outputRectangle = PictureArea();
     OpenSource(options.input);
     if (havePicture)
-        outputRectangle = FitAspect(window.FramebufferWidth(), window.FramebufferHeight(),
-                                    pictureWidth, pictureHeight);
+        outputRectangle = FitAspect(PictureArea(), pictureWidth, pictureHeight);
     LoadPlugin(pluginField);
     ApplyStartSettings();
     if (!options.recordFile.empty())

@@ -16,6 +16,7 @@ public:
     double FramesPerSecond() const override { return 30.0; }
     headless::Image Next() override { return picture; }
     double Position() const override { return 0.0; }
+    bool IsStill() const override { return true; }
 
 private:
     std::string name;
