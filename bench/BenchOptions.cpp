@@ -138,7 +138,7 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
     if (const std::string* value = given_("--sizes"))
         given.sizes = *value;
     if (const std::string* value = given_("--seconds"))
-        options.secondsPerSize = ParseSeconds("--seconds", *value, false);
+        options.secondsPerRow = ParseSeconds("--seconds", *value, false);
     if (const std::string* value = given_("--min-frames"))
         options.minFrames = ParseCount("--min-frames", *value, 1);
     if (const std::string* value = given_("--frames"))
@@ -153,8 +153,13 @@ BenchOptions ParseBenchOptions(const std::vector<std::string>& arguments) {
         options.input = *value;
     if (const std::string* value = given_("--json"))
         options.jsonPath = *value;
-    if (const std::string* value = given_("--plot"))
+    if (const std::string* value = given_("--plot")) {
+        // The chart is SVG text; a viewer opening "x.png" would call it a broken picture.
+        if (std::filesystem::path(*value).extension() != ".svg")
+            throw toolsupport::UsageError("--plot \"" + *value +
+                                          "\": the chart is SVG, so the name must end in .svg");
         options.plotPath = *value;
+    }
     if (options.moving && options.input)
         throw toolsupport::UsageError(
             "--moving and --input exclude each other: the moving input is a "
@@ -204,17 +209,22 @@ The table's ratio columns divide each row's median wall time by a baseline's: "x
 by the passthrough effect's (one textured quad, the cheapest frame a plugin can render: what
 the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass engraving's
 (the Vura line formulas without the framework: what the framework's fields and passes cost).
+The "spread" column is the interquartile range of the row's frame times as a share of its
+median; a row whose spread is above 20% is named in a warning, since its median (and every
+ratio to it) may move between runs by more than a feature costs.
 
   --plugin PATH           plugin under test (default: the Korvoi Vura plugin of this build)
   --sizes WxH[,WxH...]    frame sizes (default 640x360,1280x720,1920x1080,3840x2160)
-  --seconds S             measuring time per size (default 4); rounds go on until it is spent
+  --seconds S             timed seconds per row and size (default 2): rounds go on until every
+                          row's frames have taken S seconds, the rows keeping one pace (S/20 a
+                          round) so that cheap and dear rows stay interleaved to the end
   --min-frames N          ... and every row has at least N frames (default 10)
   --frames N              exactly N measured frames per row and size instead of a time budget
   --warmup N              unmeasured frames per row and size after the first one (default 3)
   --warmup-seconds S      ... and warm-up rounds go on until S seconds after the rows' first
                           frames (default 2; 0 with --quick): a plugin may switch to cheaper
                           programs once its settings have stood still for a while
-  --batch N               frames per row in each interleaved round (default 1)
+  --batch N               frames per row in each interleaved turn, at least (default 1)
   -s, --set NAME=VALUE    adds the row "set": the plugin with these settings (repeatable; all
                           --set options make one row, the last one for a name wins), as
                           ffglrender takes them: NAME is a parameter name or display name,
@@ -236,7 +246,8 @@ the frame costs above the bare minimum), "x bare-engraving" by the bare one-pass
                           is checked before the run); "-" writes JSON to standard output and
                           moves the table to standard error
   --plot FILE.svg         also writes an SVG bar chart of every row's "x passthrough" ratio, a
-                          bar per size (its folder must exist; that is checked before the run)
+                          bar per size (the name must end in .svg; its folder must exist, which
+                          is checked before the run)
   --no-pass-times         skips collecting the plugin's own per-stage GPU times
   --pass-frames N         frames per row and size while collecting them (default 60; the
                           plugin reports the mean of every 30)

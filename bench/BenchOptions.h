@@ -23,8 +23,9 @@ struct BenchOptions {
     std::filesystem::path plugin;
     std::filesystem::path baselineDirectory;
     std::vector<FrameSize> sizes;
-    // Measuring time per size; rounds go on until it is spent and every row has minFrames.
-    double secondsPerSize = 4.0;
+    // Timed seconds every row spends at each size; rounds go on until each row has spent them and
+    // has minFrames frames.
+    double secondsPerRow = 2.0;
     int minFrames = 10;
     // Set: exactly this many measured frames per row and size, whatever the time.
     std::optional<int> frames;
@@ -43,7 +44,7 @@ struct BenchOptions {
     bool moving = false;
     // "-" for standard output.
     std::optional<std::string> jsonPath;
-    // An SVG chart of the ratios to the passthrough baseline.
+    // An SVG chart of the ratios to the passthrough baseline; the name ends in ".svg".
     std::optional<std::string> plotPath;
     bool quick = false;
     bool passTimes = true;

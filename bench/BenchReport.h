@@ -28,6 +28,8 @@ struct FirstFrameCost {
 struct RowMeasurement {
     // Wall time of FF_PROCESS_OPENGL plus glFinish.
     toolsupport::SampleSummary wall;
+    // The sum of the row's timed frames.
+    double timedSeconds = 0.0;
     // GL_TIME_ELAPSED around the same call; empty without timer queries.
     std::optional<toolsupport::SampleSummary> gpu;
     FirstFrameCost firstFrame;

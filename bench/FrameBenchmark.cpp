@@ -4,12 +4,14 @@
 #include "HostFramebuffer.h"
 #include "InputFeed.h"
 #include "InputTexture.h"
+#include "MeasuringSchedule.h"
 #include "RowInstance.h"
 
 #include <GL/glew.h>
 
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 
 namespace bench {
@@ -134,21 +136,19 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, InputFrames& frames,
     CollectDebugErrors();
 
     std::vector<RowSamples> samples(rows.size());
+    MeasuringSchedule schedule(options, rows.size());
     const Clock::time_point roundsStart = Clock::now();
-    const auto enough = [&](size_t count, double elapsedSeconds) {
-        if (options.frames)
-            return count >= static_cast<size_t>(*options.frames);
-        return elapsedSeconds >= options.secondsPerSize &&
-               count >= static_cast<size_t>(options.minFrames);
-    };
-    while (true) {
+    const std::string goal = options.frames
+                                 ? std::to_string(*options.frames) + " frames a row"
+                                 : Fixed(options.secondsPerRow, 1) + " s and " +
+                                       std::to_string(options.minFrames) + " frames a row";
+    while (!schedule.Done()) {
         const size_t round = measurement.rounds;
         for (size_t turn = 0; turn < rows.size(); ++turn) {
             const size_t row = (round + turn) % rows.size();
-            for (int frame = 0; frame < options.batch; ++frame) {
-                if (options.frames && samples[row].wall.size() >= size_t(*options.frames))
-                    break;
+            for (int frame = 0; schedule.TakesAnotherFrame(row, round, frame); ++frame) {
                 const FrameTiming timing = timeNextFrame(row);
+                schedule.Record(row, timing.wallMs);
                 samples[row].wall.push_back(timing.wallMs);
                 if (timing.gpuMs)
                     samples[row].gpu.push_back(*timing.gpuMs);
@@ -157,18 +157,15 @@ SizeMeasurement FrameBenchmark::Measure(FrameSize size, InputFrames& frames,
         ++measurement.rounds;
         CollectDebugErrors();
         const double elapsed = MillisecondsBetween(roundsStart, Clock::now()) / 1000.0;
-        const size_t perRow = samples.front().wall.size();
-        const std::string goal = options.frames ? std::to_string(*options.frames) + " frames"
-                                                : Fixed(options.secondsPerSize, 1) + " s";
         progress.Update(progressPrefix + "  round " + std::to_string(measurement.rounds) + ", " +
-                        std::to_string(perRow) + " frames per row in " + Fixed(elapsed, 1) +
-                        " s (goal " + goal + ")");
-        if (enough(perRow, elapsed))
-            break;
+                        std::to_string(schedule.RowsDone()) + " of " + std::to_string(rows.size()) +
+                        " rows done in " + Fixed(elapsed, 1) + " s (goal " + goal + ")");
     }
 
     for (size_t row = 0; row < rows.size(); ++row) {
         measurement.rows[row].wall = *toolsupport::Summarise(samples[row].wall);
+        measurement.rows[row].timedSeconds =
+            std::accumulate(samples[row].wall.begin(), samples[row].wall.end(), 0.0) / 1000.0;
         measurement.rows[row].gpu = toolsupport::Summarise(samples[row].gpu);
     }
     for (RowInstance& instance : instances)

@@ -1,7 +1,8 @@
 // The measurement of every row at one frame size: the first-frame cost of a fresh instance per
 // row, then warm-up, then interleaved rounds (each row in turn, the starting row rotating) so
-// that the machine's drift hits every row alike. Each row's instance gets the input frame of its
-// own frame count, uploaded outside the timed call.
+// that the machine's drift hits every row alike; MeasuringSchedule says how long a turn lasts
+// and when the rounds end. Each row's instance gets the input frame of its own frame count,
+// uploaded outside the timed call.
 #pragma once
 
 #include "BenchOptions.h"

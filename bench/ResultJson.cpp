@@ -1,18 +1,18 @@
 #include "ResultJson.h"
 
+#include "RowSpread.h"
+
 namespace bench {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 // Bumped when a field changes meaning or goes away, so that stored runs can be told apart.
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 
 Json SummaryJson(const toolsupport::SampleSummary& summary) {
-    return {{"median", summary.median},
-            {"p10", summary.p10},
-            {"p90", summary.p90},
-            {"min", summary.min},
+    return {{"median", summary.median}, {"p10", summary.p10}, {"p25", summary.p25},
+            {"p75", summary.p75},       {"p90", summary.p90}, {"min", summary.min},
             {"max", summary.max}};
 }
 
@@ -64,7 +64,7 @@ Json MethodJson(const BenchReport& report) {
             {"warmup_seconds", options.warmupSeconds},
             {"batch", options.batch},
             {"frames_per_row", options.frames ? Json(*options.frames) : Json(nullptr)},
-            {"seconds_per_size", options.frames ? Json(nullptr) : Json(options.secondsPerSize)},
+            {"seconds_per_row", options.frames ? Json(nullptr) : Json(options.secondsPerRow)},
             {"min_frames", options.frames ? Json(nullptr) : Json(options.minFrames)},
             {"quick", options.quick},
             {"mesa_shader_cache_disable", report.shaderCacheDisable},
@@ -103,7 +103,9 @@ Json SizeJson(const BenchReport& report, const SizeMeasurement& size) {
         rows.push_back(
             {{"label", report.rows[row].label},
              {"samples", measured.wall.count},
+             {"timed_s", measured.timedSeconds},
              {"wall_ms", SummaryJson(measured.wall)},
+             {"spread", SpreadShare(measured.wall)},
              {"gpu_ms_info_only", measured.gpu ? SummaryJson(*measured.gpu) : Json(nullptr)},
              {"wall_ratio_to", std::move(ratios)},
              {"first_frame_ms",
@@ -118,6 +120,16 @@ Json SizeJson(const BenchReport& report, const SizeMeasurement& size) {
             {"height", size.size.height},
             {"rounds", size.rounds},
             {"rows", std::move(rows)}};
+}
+
+// The rows the table's spread warning names.
+Json WideSpreadJson(const BenchReport& report) {
+    Json rows = Json::array();
+    for (const WideSpread& spread : WideSpreads(report))
+        rows.push_back({{"size", Describe(spread.size)},
+                        {"label", report.rows[spread.row].label},
+                        {"spread", spread.share}});
+    return {{"threshold", WideSpreadShare}, {"rows", std::move(rows)}};
 }
 
 } // namespace
@@ -142,7 +154,8 @@ nlohmann::ordered_json ReportJson(const BenchReport& report) {
         {"results", std::move(results)},
         {"pass_times",
          {{"status", PassTimeStatusName(report.passTimeStatus)}, {"note", report.passTimeNote}}},
-        {"warnings", report.warnings}};
+        {"warnings", report.warnings},
+        {"wide_spread", WideSpreadJson(report)}};
 }
 
 } // namespace bench

@@ -1,5 +1,8 @@
 #include "ResultTable.h"
 
+#include "MeasuringSchedule.h"
+#include "RowSpread.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
@@ -79,8 +82,10 @@ void WriteHeader(const BenchReport& report, std::ostream& out) {
     if (options.frames)
         out << *options.frames << " measured frames per row and size\n";
     else
-        out << Format("%.1f", options.secondsPerSize) << " s per size, at least "
-            << options.minFrames << " frames per row\n";
+        out << "per row and size at least " << Format("%.1f", options.secondsPerRow)
+            << " s of timed frames and " << options.minFrames
+            << " frames, the rows keeping pace in " << MeasuringSchedule::TurnsPerBudget
+            << " slices of it\n";
     out << "          first frames with MESA_SHADER_CACHE_DISABLE="
         << (report.shaderCacheDisable.empty() ? "(unset)" : report.shaderCacheDisable) << '\n';
     out << "started:  " << machine.startedUtc << '\n';
@@ -96,8 +101,9 @@ void WriteRows(const BenchReport& report, std::ostream& out) {
 
 void WriteFrameTimes(const BenchReport& report, std::ostream& out) {
     const std::vector<size_t> baselines = BaselineRowIndices(report);
-    std::vector<std::string> header{
-        "size", "row", "frames", "median ms", "p10-p90 ms", "min-max ms", "gpu ms (info only)"};
+    std::vector<std::string> header{"size",       "row",        "frames",
+                                    "timed s",    "median ms",  "spread",
+                                    "p10-p90 ms", "min-max ms", "gpu ms (info only)"};
     for (size_t baseline : baselines)
         header.push_back("x " + report.rows[baseline].label);
     TextTable table(std::move(header), 2);
@@ -108,7 +114,9 @@ void WriteFrameTimes(const BenchReport& report, std::ostream& out) {
                 Describe(size.size),
                 report.rows[row].label,
                 std::to_string(measured.wall.count),
+                Format("%.2f", measured.timedSeconds),
                 FormatMilliseconds(measured.wall.median),
+                FormatShare(SpreadShare(measured.wall)),
                 FormatMilliseconds(measured.wall.p10) + "-" + FormatMilliseconds(measured.wall.p90),
                 FormatMilliseconds(measured.wall.min) + "-" + FormatMilliseconds(measured.wall.max),
                 measured.gpu ? FormatMilliseconds(measured.gpu->median) : "n/a"};
@@ -117,8 +125,8 @@ void WriteFrameTimes(const BenchReport& report, std::ostream& out) {
             table.Add(std::move(cells));
         }
     }
-    out << "\nframe time per row and size (ratios: the row's median wall time over the "
-           "baseline's):\n";
+    out << "\nframe time per row and size (spread: the interquartile range over the median; "
+           "ratios: the row's median wall time over the baseline's):\n";
     table.Write(out, "  ");
 }
 
@@ -171,11 +179,14 @@ void WritePassTimes(const BenchReport& report, std::ostream& out) {
 }
 
 void WriteWarnings(const BenchReport& report, std::ostream& out) {
-    if (report.warnings.empty())
+    const std::optional<std::string> spread = WideSpreadWarning(report);
+    if (report.warnings.empty() && !spread)
         return;
     out << "\nwarnings (the figures may not mean what they say):\n";
     for (const std::string& warning : report.warnings)
         out << "  " << warning << '\n';
+    if (spread)
+        out << "  " << *spread << '\n';
 }
 
 } // namespace

@@ -100,8 +100,8 @@ done
 ffmpeg -v error -y "${rows[@]}" -filter_complex vstack=3 "$out/cockatoo-inertia.png"
 
 # The benchmark's chart of a short run with the moving input, long enough for the program
-# variants to be in use (a minute or two on llvmpipe): its figures are this machine's at this
-# moment, unlike the pictures above.
+# variants to be in use (2 s of timed frames per row and size, about two minutes on llvmpipe):
+# its figures are this machine's at this moment, unlike the pictures above.
 build/bench/ffglbench --cases standard --moving --sizes 640x360,1920x1080,3840x2160 \
     --seconds 2 --min-frames 5 --no-pass-times --plot "$out/ffglbench-ratios.svg" >/dev/null
 

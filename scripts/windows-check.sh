@@ -4,7 +4,8 @@
 # (Wine's opengl32 reaches Mesa's llvmpipe through GLX) as a strict OpenGL 4.1 driver, and
 # compares its render of the shipped photograph with the Linux render of the same settings. Any
 # wrong export or import, GL error, host GL state left changed by a call, or picture difference
-# beyond the tolerance fails it. Safe to run again.
+# beyond the tolerance fails it, and so does a test host that keeps the plugin's instance after a
+# bad setting or replaces an existing output without -y. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -103,10 +104,31 @@ cat "$work/probe.log"
 [[ $status == 1 ]] && grep -q 'code 17: blend: off -> on' "$work/probe.log" ||
     fail "ffglhost did not report the probe's leaked blend state (exit status $status)"
 
-stage "Windows render under Wine"
-timeout 600 wine "$host" --frames "$frames" "${set_options[@]}" --expect "$reference" \
+stage "a bad setting is refused, with the plugin's instance released"
+status=0
+timeout 300 wine "$host" --set Linez=3 "$dll" "$photograph" "$work/refused.png" \
+    >"$work/refused.log" 2>&1 || status=$?
+cat "$work/refused.log"
+[[ $status == 2 ]] || fail "ffglhost took the setting Linez=3 (exit status $status)"
+! grep -q 'dropped without Release' "$work/refused.log" ||
+    fail "ffglhost left the plugin's instance or GL objects behind after a bad setting"
+[[ ! -e $work/refused.png ]] || fail "ffglhost wrote an output after a bad setting"
+
+stage "an existing output is kept without -y"
+cp "$photograph" "$work/windows.png"
+status=0
+timeout 300 wine "$host" --frames 1 "$dll" "$photograph" "$work/windows.png" \
+    >"$work/existing.log" 2>&1 || status=$?
+cat "$work/existing.log"
+[[ $status == 2 ]] && grep -q 'already exists; add -y' "$work/existing.log" &&
+    cmp -s "$photograph" "$work/windows.png" ||
+    fail "ffglhost replaced an existing output without -y (exit status $status)"
+
+stage "Windows render under Wine, replacing that output as -y asks"
+timeout 600 wine "$host" -y --frames "$frames" "${set_options[@]}" --expect "$reference" \
     --tolerance "$tolerance" "$dll" "$photograph" "$work/windows.png"
 
 stage "done"
-# Export list, import list, the probe caught, the render matched with every call clean.
-echo "windows-check: 4 passed, 0 failed"
+# Export list, import list, the probe caught, the bad setting released, the existing output
+# kept, the render matched with every call clean.
+echo "windows-check: 6 passed, 0 failed"

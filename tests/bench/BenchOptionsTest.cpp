@@ -50,7 +50,7 @@ TEST(BenchOptionsTest, DefaultsMeasureFourSizesOnATimeBudget) {
     EXPECT_EQ(options.sizes,
               (std::vector<FrameSize>{{640, 360}, {1280, 720}, {1920, 1080}, {3840, 2160}}));
     EXPECT_FALSE(options.frames.has_value());
-    EXPECT_GT(options.secondsPerSize, 0.0);
+    EXPECT_GT(options.secondsPerRow, 0.0);
     EXPECT_TRUE(options.passTimes);
     EXPECT_FALSE(options.plugin.empty());
 }
@@ -168,6 +168,10 @@ TEST(BenchOptionsTest, BadCommandLinesAreRefused) {
         {"--moving=yes"},
         {"--plot"},
         {"--plot="},
+        // The chart is SVG whatever the name says.
+        {"--plot", "ratios.png"},
+        {"--plot=ratios"},
+        {"--plot", "ratios.svg.png"},
     };
     for (const auto& arguments : commandLines) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

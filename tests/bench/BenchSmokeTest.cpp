@@ -134,6 +134,33 @@ TEST(BenchSmokeTest, StandardCasesAreRowsOfTheShippedPlugin) {
         << run.output;
 }
 
+// A time budget is every row's own: the cheap passthrough and the dear plugin rows each spend it
+// in their timed frames, however many rows there are, and each row says how widely its frames
+// spread.
+TEST(BenchSmokeTest, EveryRowIsTimedForTheBudgetAndReportsItsSpread) {
+    constexpr double Seconds = 0.2;
+    constexpr int MinFrames = 3;
+    const ChildRun run = RunBench({"--sizes", "64x36", "--seconds", "0.2", "--min-frames", "3",
+                                   "--warmup", "0", "--warmup-seconds", "0", "--case",
+                                   "coarse:Lines=40", "--no-pass-times", "--json", "-"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.errors.find(" spread "), std::string::npos) << run.errors;
+
+    const Json report = Json::parse(run.output);
+    const Json& rows = report.at("results").at(0).at("rows");
+    ASSERT_EQ(rows.size(), 4u);
+    for (const Json& row : rows) {
+        SCOPED_TRACE(row.at("label").get<std::string>());
+        EXPECT_GE(row.at("timed_s").get<double>(), Seconds);
+        EXPECT_GE(row.at("samples").get<int>(), MinFrames);
+        const Json& wall = row.at("wall_ms");
+        EXPECT_DOUBLE_EQ(row.at("spread").get<double>(),
+                         (wall.at("p75").get<double>() - wall.at("p25").get<double>()) /
+                             wall.at("median").get<double>());
+    }
+    EXPECT_TRUE(report.at("wide_spread").at("rows").is_array());
+}
+
 // The reporter writes fixed pass times, so its figures may be checked exactly.
 TEST(BenchSmokeTest, PluginPassTimesReachTheJsonOnStandardOutput) {
     const ChildRun run =
@@ -182,7 +209,7 @@ TEST(BenchSmokeTest, VersionIsKnown) {
 TEST(BenchSmokeTest, ReportIntoAMissingFolderFailsBeforeTheRun) {
     for (const char* option : {"--json", "--plot"}) {
         SCOPED_TRACE(option);
-        const ChildRun run = RunBench({"--quick", option, TempPath("missing") + "/report"});
+        const ChildRun run = RunBench({"--quick", option, TempPath("missing") + "/report.svg"});
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.errors.rfind(std::string("ffglbench: ") + option, 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find("no such folder"), std::string::npos) << run.errors;

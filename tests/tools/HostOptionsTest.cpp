@@ -24,6 +24,9 @@ TEST(HostOptionsTest, TakesSettingsInOrderAndTheComparison) {
     EXPECT_EQ(options.expected, "linux.png");
     EXPECT_EQ(options.tolerance.largestChannelDifference, 1);
     EXPECT_DOUBLE_EQ(options.tolerance.meanChannelDifference, 0.05f);
+    EXPECT_FALSE(options.overwrite);
+    EXPECT_TRUE(ParseHostOptions({"p.dll", "-y", "in.png", "out.png"}).overwrite);
+    EXPECT_TRUE(ParseHostOptions({"--overwrite", "p.dll", "in.png", "out.png"}).overwrite);
 }
 
 TEST(HostOptionsTest, WithoutExpectNothingIsCompared) {

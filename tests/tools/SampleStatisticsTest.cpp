@@ -17,6 +17,8 @@ TEST(SampleStatisticsTest, UnsortedSamplesAreSummarisedByRank) {
     EXPECT_EQ(summary->count, 11u);
     EXPECT_DOUBLE_EQ(summary->median, 6.0);
     EXPECT_DOUBLE_EQ(summary->p10, 2.0);
+    EXPECT_DOUBLE_EQ(summary->p25, 3.5);
+    EXPECT_DOUBLE_EQ(summary->p75, 8.5);
     EXPECT_DOUBLE_EQ(summary->p90, 10.0);
     EXPECT_DOUBLE_EQ(summary->min, 1.0);
     EXPECT_DOUBLE_EQ(summary->max, 11.0);

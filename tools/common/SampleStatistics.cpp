@@ -21,6 +21,8 @@ std::optional<SampleSummary> Summarise(std::vector<double> samples) {
     summary.count = samples.size();
     summary.median = Quantile(samples, 0.5);
     summary.p10 = Quantile(samples, 0.1);
+    summary.p25 = Quantile(samples, 0.25);
+    summary.p75 = Quantile(samples, 0.75);
     summary.p90 = Quantile(samples, 0.9);
     summary.min = samples.front();
     summary.max = samples.back();

@@ -12,6 +12,8 @@ struct SampleSummary {
     size_t count = 0;
     double median = 0.0;
     double p10 = 0.0;
+    double p25 = 0.0;
+    double p75 = 0.0;
     double p90 = 0.0;
     double min = 0.0;
     double max = 0.0;

@@ -36,6 +36,7 @@ Options:
   -e, --expect PICTURE     the output must match this picture
   -t, --tolerance L,M      largest and mean channel difference allowed by
                            --expect, in 8-bit steps (default 0,0)
+  -y, --overwrite          replace OUTPUT when it exists (never the INPUT)
   -h, --help               show this text
 
 Exit status: 0 success; 1 the plugin or the host failed, or a call raised a
@@ -66,6 +67,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& arguments) {
             options.frames = *frames;
         } else if (argument == "-e" || argument == "--expect") {
             options.expected = value();
+        } else if (argument == "-y" || argument == "--overwrite") {
+            options.overwrite = true;
         } else if (argument == "-t" || argument == "--tolerance") {
             options.tolerance = ParseTolerance(value());
         } else if (argument.size() > 1 && argument[0] == '-') {

@@ -20,6 +20,8 @@ struct HostOptions {
     // The picture the output must match, within the tolerance.
     std::optional<std::string> expected;
     headless::ImageTolerance tolerance;
+    // -y: an existing output may be replaced.
+    bool overwrite = false;
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "ImageDifference.h"
 #include "ImageFile.h"
 #include "InputTexture.h"
+#include "OutputCheck.h"
 #include "ParameterSetting.h"
 #include "PluginInfo.h"
 #include "PluginLibrary.h"
@@ -78,6 +79,20 @@ void PrintParameterNames(const headless::PluginLibrary& library, uint32_t count)
     std::cout << "\n";
 }
 
+// Throws toolsupport::SettingError for an assignment that names no parameter or value.
+void ApplySettings(const headless::PluginLibrary& library, headless::PluginSession& session,
+                   const std::vector<std::string>& assignments) {
+    const toolsupport::ParameterCatalogue catalogue =
+        toolsupport::ReadParameterCatalogue(library, session);
+    for (const std::string& assignment : assignments) {
+        const toolsupport::ParameterSetting setting =
+            toolsupport::ResolveAssignment(catalogue, assignment);
+        Require(toolsupport::ApplySetting(session, setting) == FF_SUCCESS,
+                "the plugin refused " + assignment);
+        std::cout << "set: " << assignment << "\n";
+    }
+}
+
 // Renders every frame of the run into the host's framebuffer and answers the last one with
 // straight alpha, as picture files keep it.
 headless::Image RenderFrames(const headless::PluginLibrary& library,
@@ -88,18 +103,25 @@ headless::Image RenderFrames(const headless::PluginLibrary& library,
     headless::HostFramebuffer target =
         headless::HostFramebuffer::Create(picture.Width(), picture.Height());
     const bool sendsTime = library.Call(FF_GET_PLUGIN_CAPS, FF_CAP_SET_TIME) == 1;
-    // Between calls the context is in the state FFGL 2 hosts promise (default bindings but the
-    // framebuffer and viewport), which the plugin must leave as it found it.
-    for (int frame = 0; frame < frames; ++frame) {
-        // The time steps ffglrender takes by default, so that both renders see the same.
-        const double seconds = frame / 30.0;
-        if (sendsTime)
-            session.Call(FF_SET_TIME, &seconds);
-        target.Clear({});
-        Require(session.ProcessFrame({&input}, target) == FF_SUCCESS,
-                "the plugin failed frame " + std::to_string(frame + 1));
+    headless::Image rendered;
+    try {
+        // Between calls the context is in the state FFGL 2 hosts promise (default bindings but
+        // the framebuffer and viewport), which the plugin must leave as it found it.
+        for (int frame = 0; frame < frames; ++frame) {
+            // The time steps ffglrender takes by default, so that both renders see the same.
+            const double seconds = frame / 30.0;
+            if (sendsTime)
+                session.Call(FF_SET_TIME, &seconds);
+            target.Clear({});
+            Require(session.ProcessFrame({&input}, target) == FF_SUCCESS,
+                    "the plugin failed frame " + std::to_string(frame + 1));
+        }
+        rendered = target.ReadViewportPixels();
+    } catch (...) {
+        input.Release();
+        target.Release();
+        throw;
     }
-    headless::Image rendered = target.ReadViewportPixels();
     input.Release();
     target.Release();
     std::cout << "frames: " << frames << " at " << picture.Width() << "x" << picture.Height()
@@ -129,16 +151,16 @@ headless::Image DrivePlugin(const HostOptions& options, headless::StateCheckingW
 
     headless::PluginSession session = headless::PluginSession::Instantiate(
         *library, FFGLViewportStruct{0, 0, picture.Width(), picture.Height()});
-    const toolsupport::ParameterCatalogue catalogue =
-        toolsupport::ReadParameterCatalogue(*library, session);
-    for (const std::string& assignment : options.settings) {
-        const toolsupport::ParameterSetting setting =
-            toolsupport::ResolveAssignment(catalogue, assignment);
-        Require(toolsupport::ApplySetting(session, setting) == FF_SUCCESS,
-                "the plugin refused " + assignment);
-        std::cout << "set: " << assignment << "\n";
+    headless::Image rendered;
+    try {
+        ApplySettings(*library, session, options.settings);
+        rendered = RenderFrames(*library, session, picture, options.frames);
+    } catch (...) {
+        // A bad setting or a failed frame still gives the instance back while the context is
+        // current, as a host that drops an effect does.
+        session.Deinstantiate();
+        throw;
     }
-    headless::Image rendered = RenderFrames(*library, session, picture, options.frames);
     Require(session.Deinstantiate() == FF_SUCCESS, "FF_DEINSTANTIATE_GL failed");
     Require(library->Call(FF_DEINITIALISE) == FF_SUCCESS, "FF_DEINITIALISE failed");
     library->Watch(nullptr);
@@ -216,6 +238,12 @@ int wmain(int argc, wchar_t** argv) {
     if (options.help) {
         std::cout << ffglhost::HostUsage;
         return Success;
+    }
+    try {
+        ffglhost::CheckOutputMayBeWritten(options);
+    } catch (const toolsupport::UsageError& error) {
+        std::cerr << "ffglhost: " << error.what() << "\n";
+        return BadCommandLine;
     }
     try {
         return Run(options);
