@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -379,22 +380,30 @@ void WarnAboutGLErrors(const EffectRenderer& renderer, RenderProgress& progress)
                       " GL error message(s); the first: " + renderer.FirstGLError());
 }
 
-// One picture of every step of the sweep, each from a fresh instance as a single render would
-// be, side by side.
-headless::Image RenderSweep(const std::vector<SweepStep>& steps, const headless::Image& picture,
-                            EffectRenderer& renderer,
-                            const toolsupport::ParameterSchedule& schedule,
-                            RenderProgress& progress) {
+// One picture of every step of the sweep, side by side. Each is rendered by a fresh instance
+// through the input's frames from its start, as a single render of that setting would be, and
+// shows the last of them, so that settings which act over time (Inertia, Material) show.
+headless::Image RenderSweep(const std::vector<SweepStep>& steps,
+                            const std::function<OpenedInput()>& openInput, EffectRenderer& renderer,
+                            const toolsupport::ParameterSchedule& schedule, uint32_t width,
+                            uint32_t height, RenderProgress& progress) {
     std::vector<headless::Image> cells;
     std::vector<std::string> labels;
     for (const SweepStep& step : steps) {
-        StopIfInterrupted();
+        const OpenedInput opened = openInput();
+        const uint64_t total = opened.source->FrameCount().value_or(1);
         if (!cells.empty())
             renderer.Restart();
         ApplyAll(renderer, schedule.FixedSettings());
-        ApplyAll(renderer, schedule.At(0, 1, 0.0));
-        renderer.Apply(step.setting);
-        cells.push_back(renderer.Render(picture, 0.0));
+        std::optional<headless::Image> last;
+        for (uint64_t index = 0; auto frame = opened.source->Next(); ++index) {
+            StopIfInterrupted();
+            const double seconds = opened.rate.Seconds(index);
+            ApplyAll(renderer, schedule.At(index, std::max(total, index + 1), seconds));
+            renderer.Apply(step.setting);
+            last = renderer.Render(Scaled(frame->picture, width, height), seconds);
+        }
+        cells.push_back(std::move(*last));
         labels.push_back(step.label);
         progress.Update(cells.size(), steps.size());
     }
@@ -480,9 +489,14 @@ void Render(const RenderOptions& options) {
     preset.Keep(renderer);
 
     std::unique_ptr<toolsupport::FrameSink> sink = OpenSink(output, opened, options, guard);
-    if (sweep)
-        sink->Write(*frame, RenderSweep(steps, Scaled(frame->picture, width, height), renderer,
-                                        schedule, progress));
+    if (sweep) {
+        // The input's warnings were given when it was first opened.
+        const auto openInput = [&input, &options] {
+            return OpenInput(input, options, [](const std::string&) {});
+        };
+        sink->Write(*frame,
+                    RenderSweep(steps, openInput, renderer, schedule, width, height, progress));
+    }
     for (uint64_t index = 0; frame && !sweep; ++index) {
         StopIfInterrupted();
         // --size resamples every frame to the one size.
