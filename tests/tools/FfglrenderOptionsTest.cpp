@@ -44,6 +44,26 @@ TEST_F(FfglrenderTest, JpegAndWebpPicturesWithTheirQuality) {
     EXPECT_EQ(jpeg.Height(), 16u);
 }
 
+TEST_F(FfglrenderTest, PngCompressionTradesSizeAndKeepsEveryPixel) {
+    // Many frames, so that several wait for the encoder at once.
+    for (const char* level : {"0", "9"}) {
+        const ChildRun result =
+            Run(With(steady, {"--png-compression", level, "--frames", "12", Input(),
+                              Work(std::string("level") + level + "_%02d.png")}));
+        ASSERT_EQ(result.exitStatus, 0) << level << ": " << result.errors;
+    }
+    const ChildRun single = Run(With(steady, {Input(), Work("single.png")}));
+    ASSERT_EQ(single.exitStatus, 0) << single.errors;
+    const Image expected = headless::ReadPng(Work("single.png"));
+    for (const char* number : {"01", "06", "12"}) {
+        const std::string stored = Work(std::string("level0_") + number + ".png");
+        const std::string packed = Work(std::string("level9_") + number + ".png");
+        EXPECT_GT(fs::file_size(stored), fs::file_size(packed) * 2) << number;
+        EXPECT_TRUE(SamePixels(headless::ReadPng(stored), expected)) << number;
+        EXPECT_TRUE(SamePixels(headless::ReadPng(packed), expected)) << number;
+    }
+}
+
 TEST_F(FfglrenderTest, QualityIsRefusedWhereNothingTakesIt) {
     const ChildRun result = Run({"--quality", "80", Input(), Work("out.png")});
     EXPECT_EQ(result.exitStatus, 2);
@@ -60,6 +80,19 @@ TEST_F(FfglrenderTest, SizeScalesTheInputOrKeepsItsAspect) {
         const Image output = headless::ReadPng(Work(size + ".png"));
         EXPECT_EQ(output.Width(), expected.first) << size;
         EXPECT_EQ(output.Height(), expected.second) << size;
+    }
+}
+
+TEST_F(FfglrenderTest, SizeTakesAFolderOfPicturesOfMixedSizes) {
+    fs::create_directory(Work("mixed"));
+    headless::WritePng(RoundTripPicture(32, 24), Work("mixed/a.png"));
+    headless::WritePng(RoundTripPicture(16, 12), Work("mixed/b.png"));
+    const ChildRun result = Run({"--size", "32x24", Work("mixed"), Work("out/")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    for (const char* name : {"out/a.png", "out/b.png"}) {
+        const Image output = headless::ReadPng(Work(name));
+        EXPECT_EQ(output.Width(), 32u) << name;
+        EXPECT_EQ(output.Height(), 24u) << name;
     }
 }
 
@@ -89,13 +122,14 @@ TEST_F(FfglrenderTest, StandardOutputOnATerminalIsRefused) {
 
 // Standard output opened by the shell on a file the command reads or writes: a picture or a video
 // written there would replace it in place or grow it.
-TEST_F(FfglrenderTest, StandardOutputThatIsAFileOfTheCommandIsRefused) {
+TEST_F(FfglrenderVideoTest, StandardOutputThatIsAFileOfTheCommandIsRefused) {
     struct Case {
         std::vector<std::string> arguments;
         const char* redirection;
         const char* file;
     };
-    WriteText(Work("clip.mkv"), "video");
+    // The input is read before the outputs are checked: the clip is a real one.
+    MakeClip({"-frames:v", "1"}, "clip.mkv");
     WriteText(Work("p.json"), "{}");
     for (const Case& c :
          {Case{{Input(), "-"}, "1<>", "in.png"}, Case{{Input(), "-"}, ">>", "in.png"},
@@ -292,6 +326,25 @@ TEST_F(FfglrenderTest, SweepCellsAreTheSingleRendersOfEachSetting) {
         EXPECT_TRUE(testsupport::ImagesMatch(Cell(picture, column, 24, 16, 4),
                                              OverSheetBackground(headless::ReadPng(Work(name))),
                                              {0, 0.0}, std::string("cell-") + lines));
+    }
+}
+
+// Inertia shows only over frames: each cell is the last frame of the clip as a render of that
+// setting from the clip's start gives it.
+TEST_F(FfglrenderVideoTest, SweepOfAClipShowsEachSettingAfterItsFrames) {
+    MakeClip({"-frames:v", "4"});
+    const ChildRun sheet = Run({"--sweep", "Inertia=0..2:2", Work("clip.mp4"), Work("sheet.png")});
+    ASSERT_EQ(sheet.exitStatus, 0) << sheet.errors;
+    const Image picture = headless::ReadPng(Work("sheet.png"));
+    for (const auto& [column, inertia] : {std::pair<uint32_t, const char*>{0, "0"}, {1, "2"}}) {
+        const std::string pattern = std::string("single_") + inertia + "_%d.png";
+        const ChildRun single =
+            Run({"--set", std::string("Inertia=") + inertia, Work("clip.mp4"), Work(pattern)});
+        ASSERT_EQ(single.exitStatus, 0) << single.errors;
+        const Image last = headless::ReadPng(Work(std::string("single_") + inertia + "_4.png"));
+        EXPECT_TRUE(testsupport::ImagesMatch(Cell(picture, column, 32, 24, 4),
+                                             OverSheetBackground(last), {0, 0.0},
+                                             std::string("clip-cell-") + inertia));
     }
 }
 

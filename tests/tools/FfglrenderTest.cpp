@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -105,6 +106,15 @@ TEST_F(FfglrenderTest, ListParamsPrintsTheIdentityAndEveryParameter) {
     EXPECT_NE(rows[21].find("Render Scale"), std::string::npos) << rows[21];
     EXPECT_NE(rows[21].find("Auto | Full | 75% | 50%"), std::string::npos) << rows[21];
     EXPECT_NE(rows[15].find("None | Auto | Fragment"), std::string::npos) << rows[15];
+}
+
+TEST_F(FfglrenderTest, ListingIntoAClosedPipeEndsQuietly) {
+    // The reader is gone before the listing is written, as with "| head" on a long one.
+    const ChildRun result = RunChild(
+        {"bash", "-c", "set -o pipefail; { sleep 0.2; \"$0\" --list-params --json; } | true",
+         FFGLRENDER_PATH});
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitStatus, 128 + SIGPIPE);
 }
 
 TEST_F(FfglrenderTest, RepeatedPictureIsANumberedSequenceInTime) {
@@ -298,6 +308,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--set", "Render Scale=25%", "{work}/in.png", "{work}/out.png"},
                     2,
                     "choose one of \"Auto\", \"Full\", \"75%\", \"50%\""},
+        // The command's own mistakes come before those of the files it names.
+        RefusedCase{"UnknownLabelOverAnExistingOutput",
+                    {"--set", "Render Scale=25%", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "choose one of",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "out.png", "earlier");
+                    }},
+        RefusedCase{"UnknownParameterOverTheInput",
+                    {"--set", "Lnes=3", "{work}/in.png", "{work}/in.png"},
+                    2,
+                    "did you mean \"Lines\""},
+        RefusedCase{"UnknownSweepParameterOverAnExistingOutput",
+                    {"--sweep", "Lnes=40..300:3", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "did you mean \"Lines\"",
+                    [](const ScratchFolder& folder) {
+                        Write(folder, "out.png", "earlier");
+                    }},
+        RefusedCase{"PngCompressionForJpeg",
+                    {"--png-compression", "3", "{work}/in.png", "{work}/out.jpg"},
+                    2,
+                    "--png-compression is for PNG"},
+        RefusedCase{"PngCompressionOutOfRange",
+                    {"--png-compression", "10", "{work}/in.png", "{work}/out.png"},
+                    2,
+                    "--png-compression"},
         RefusedCase{"BadBoolean",
                     {"--set", "Invert=maybe", "{work}/in.png", "{work}/out.png"},
                     2,
@@ -379,8 +416,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-y", "{work}/clip.mp4", "{work}/clip.mp4"},
                     2,
                     "is the input",
+                    // The input is read before the outputs are checked: a real clip.
                     [](const ScratchFolder& folder) {
-                        WriteText(folder / "clip.mp4", "video");
+                        RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                  "testsrc=size=32x24", "-frames:v", "1",
+                                  (folder / "clip.mp4").string()});
                     }},
         RefusedCase{"ExistingOutputWithoutOverwrite",
                     {"{work}/in.png", "{work}/old.png"},

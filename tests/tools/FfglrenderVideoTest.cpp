@@ -32,6 +32,22 @@ TEST_F(FfglrenderVideoTest, VideoRendersToVideoWithItsSizeFramesAndRate) {
     EXPECT_EQ(work.Entries(), (std::set<std::string>{"in.png", "clip.mp4", "out.mp4"}));
 }
 
+TEST_F(FfglrenderVideoTest, OneFrameOfAVideoGoesToTheNamedPicture) {
+    MakeClip();
+    // Three frames at 10 per second: each of these keeps one.
+    const std::vector<std::vector<std::string>> spans{
+        {"-t", "0.05"}, {"--frames", "1"}, {"--start", "0.2"}};
+    for (std::vector<std::string> arguments : spans) {
+        const std::string name = "one" + arguments[0] + ".png";
+        arguments.push_back(Work("clip.mp4"));
+        arguments.push_back(Work(name));
+        const ChildRun result = Run(arguments);
+        ASSERT_EQ(result.exitStatus, 0) << name << ": " << result.errors;
+        EXPECT_TRUE(fs::exists(Work(name))) << name;
+    }
+    EXPECT_EQ(work.Entries().size(), 5u);
+}
+
 TEST_F(FfglrenderVideoTest, VideoFramesGetTheVideosHostTime) {
     MakeClip();
     const ChildRun result =

@@ -1,6 +1,5 @@
 #include "PictureEncoding.h"
 
-#include "ImageFile.h"
 #include "ToolError.h"
 
 #include <turbojpeg.h>
@@ -10,7 +9,6 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace toolsupport {
@@ -81,21 +79,17 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view extension) {
     return std::nullopt;
 }
 
-std::vector<uint8_t> EncodePicture(const headless::Image& picture, PictureFormat format,
-                                   int quality) {
-    switch (format) {
+std::vector<uint8_t> EncodePicture(const headless::Image& picture,
+                                   const PictureSettings& settings) {
+    switch (settings.format) {
     case PictureFormat::Jpeg:
-        return EncodeJpeg(picture, quality);
+        return EncodeJpeg(picture, settings.quality);
     case PictureFormat::Webp:
-        return EncodeWebp(picture, quality);
+        return EncodeWebp(picture, settings.quality);
     case PictureFormat::Png:
         break;
     }
-    try {
-        return headless::EncodePng(picture);
-    } catch (const std::runtime_error& error) {
-        Fail(error.what());
-    }
+    return EncodePng(picture, settings.pngCompression);
 }
 
 } // namespace toolsupport

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Image.h"
+#include "PngEncoding.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,10 +19,16 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view extension);
 // For JPEG and WebP when the user gives none.
 constexpr int defaultPictureQuality = 90;
 
-// The file's bytes. quality (1 to 100) applies to JPEG and WebP. JPEG keeps no alpha: the
-// straight colours are written as they are, as in a video. Throws ToolError (render failed) when
-// the encoder fails.
-std::vector<uint8_t> EncodePicture(const headless::Image& picture, PictureFormat format,
-                                   int quality);
+struct PictureSettings {
+    PictureFormat format = PictureFormat::Png;
+    // JPEG and WebP, 1 to 100.
+    int quality = defaultPictureQuality;
+    // PNG, the zlib level 0 to 9.
+    int pngCompression = defaultPngCompression;
+};
+
+// The file's bytes. JPEG keeps no alpha: the straight colours are written as they are, as in a
+// video. Throws ToolError (render failed) when the encoder fails.
+std::vector<uint8_t> EncodePicture(const headless::Image& picture, const PictureSettings& settings);
 
 } // namespace toolsupport

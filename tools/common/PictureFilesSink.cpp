@@ -28,6 +28,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }
 
 PictureFilesSink::~PictureFilesSink() {
+    // No worker may write a temporary file after it is removed.
+    writer.Stop();
     pending.clear();
     if (!committed && !createdFolder.empty()) {
         std::error_code ignored;
@@ -43,11 +45,12 @@ void PictureFilesSink::Write(const SourceFrame& frame, const headless::Image& pi
                             " (input files that differ only in their extension?)");
     guard.Check(name);
     PendingFile file = PendingFile::Create(name);
-    WriteFile(file.TemporaryPath(), EncodePicture(picture, format, quality));
+    writer.Write(picture, file.TemporaryPath());
     pending.push_back(std::move(file));
 }
 
 void PictureFilesSink::Commit() {
+    writer.Finish();
     for (const PendingFile& file : pending)
         guard.Check(file.FinalPath());
     for (PendingFile& file : pending)
@@ -56,7 +59,7 @@ void PictureFilesSink::Commit() {
 }
 
 void StandardOutputPictureSink::Write(const SourceFrame&, const headless::Image& picture) {
-    bytes = EncodePicture(picture, format, quality);
+    bytes = EncodePicture(picture, settings);
 }
 
 void StandardOutputPictureSink::Commit() {

@@ -45,6 +45,7 @@ struct GivenTexts {
     std::optional<std::string> duration;
     std::optional<std::string> size;
     std::optional<std::string> quality;
+    std::optional<std::string> pngCompression;
     std::optional<std::string> crf;
     std::vector<std::string> files;
 };
@@ -81,6 +82,9 @@ void Convert(const GivenTexts& given, RenderOptions& options) {
     }
     if (given.quality)
         options.quality = toolsupport::WholeNumberIn("--quality", *given.quality, 1, 100);
+    if (given.pngCompression)
+        options.pngCompression =
+            toolsupport::WholeNumberIn("--png-compression", *given.pngCompression, 0, 9);
     if (given.crf)
         options.crf = toolsupport::WholeNumberIn("--crf", *given.crf, 0, 63);
     if (!options.pixelFormat.empty()) {
@@ -120,6 +124,7 @@ RenderOptions ParseOptions(int argc, char** argv) {
     text("-t,--duration", given.duration);
     text("--size", given.size);
     text("--quality", given.quality);
+    text("--png-compression", given.pngCompression);
     text("--crf", given.crf);
     text("--pix-fmt", options.pixelFormat);
     text("-f,--format", options.format);
@@ -179,8 +184,9 @@ INPUT is one of
                              .mts .m2ts .wmv .flv .ogv .y4m), decoded by ffmpeg
 
 OUTPUT is one of
-  out.png, out.jpg, out.webp one picture when one frame is rendered; several frames are
-                             numbered out_0001.png, out_0002.png, ...
+  out.png, out.jpg, out.webp one picture when one frame is rendered (also one frame of
+                             a video or sequence); several frames are numbered
+                             out_0001.png, out_0002.png, ...
   out/out_%04d.png           numbered pictures (.png, .jpg or .webp); frames of a numbered
                              input keep their input numbers, others count from 1
   out/                       a folder (made if missing): each frame is named after its
@@ -197,7 +203,8 @@ goes to a hidden temporary file in the target folder that is renamed when everyt
 succeeded, so an error or an interruption leaves no partial output behind (standard output
 cannot be taken back); a file replaced keeps its permissions.
 
-Every frame is rendered at the input picture's size, or at --size. Pictures are handed
+Every frame is rendered at the input picture's size, or at --size, to which every frame
+is resampled (so a folder of pictures of mixed sizes takes --size). Pictures are handed
 to the plugin with premultiplied alpha, and the plugin's premultiplied output is written
 with straight (un-premultiplied) alpha; PNG and WebP keep the alpha channel, JPEG and
 video drop it. The host time (FF_SET_TIME) starts at 0 and advances by one frame interval
@@ -236,9 +243,11 @@ Options
       --save-preset FILE write the settings in force at the first frame as a JSON preset;
                          without INPUT and OUTPUT nothing is rendered
       --sweep NAME=A..B:N
-                         render the first frame N times, with NAME evenly from A to B
-                         (option parameters by element number), into one contact sheet
-                         picture with a label under each
+                         render N times, with NAME evenly from A to B (option parameters
+                         by element number), into one contact sheet picture with a label
+                         under each; a video or sequence is rendered from its start (or
+                         --start) by a new instance per cell, and each cell shows its last
+                         frame, so settings that need motion (Inertia) show
   -n, --frames N         a picture input is rendered N times as a numbered sequence (for
                          time-dependent features); a sequence or a video stops after N
                          frames. Default: 1 for a picture, every frame otherwise.
@@ -250,6 +259,9 @@ Options
       --size WxH         render at another size (640x360); 640x or x360 keep the input's
                          aspect ratio. The input is resampled in linear light.
       --quality Q        JPEG and WebP quality, 1 to 100 (default 90)
+      --png-compression L
+                         PNG compression, 0 (none) to 9 (smallest, slowest); default 1,
+                         fast enough that the files are written beside the render
       --crf N            video quality, lower is better: H.264 0 to 51 (default 18), VP9 0
                          to 63 (default 31)
       --pix-fmt FORMAT   yuv420p (default, plays everywhere), yuv422p or yuv444p (full

@@ -37,6 +37,7 @@ struct RenderOptions {
     std::optional<double> durationSeconds;
     std::optional<SizeRequest> size;
     std::optional<int> quality;
+    std::optional<int> pngCompression;
     std::optional<int> crf;
     std::string pixelFormat;
     // The output type for OUTPUT "-", as a file extension without the dot.

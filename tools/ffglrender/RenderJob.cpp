@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -305,6 +306,10 @@ void CheckEncodingOptions(const RenderOptions& options, const OutputTarget& outp
                                output.pictureFormat != toolsupport::PictureFormat::Png;
     if (options.quality && !lossyPictures)
         Refuse("--quality is for JPEG and WebP pictures (.jpg, .webp)");
+    if (options.pngCompression && (output.kind == OutputTarget::Kind::Video ||
+                                   (output.kind != OutputTarget::Kind::Folder &&
+                                    output.pictureFormat != toolsupport::PictureFormat::Png)))
+        Refuse("--png-compression is for PNG pictures (.png, a folder)");
     const toolsupport::VideoCodec codec = output.kind == OutputTarget::Kind::Video
                                               ? output.container->codec
                                               : toolsupport::VideoCodec::Default;
@@ -332,15 +337,17 @@ fs::path MakeOutputFolder(const fs::path& folder) {
 std::unique_ptr<toolsupport::FrameSink> OpenSink(const OutputTarget& output, OpenedInput& input,
                                                  const RenderOptions& options,
                                                  const toolsupport::OutputGuard& guard) {
-    const int quality = options.quality.value_or(toolsupport::defaultPictureQuality);
+    // A folder's pictures are PNG.
+    const toolsupport::PictureSettings pictures{
+        output.pictureFormat, options.quality.value_or(toolsupport::defaultPictureQuality),
+        options.pngCompression.value_or(toolsupport::defaultPngCompression)};
     switch (output.kind) {
     case OutputTarget::Kind::Picture:
         if (output.ToStandardOutput())
-            return std::make_unique<toolsupport::StandardOutputPictureSink>(output.pictureFormat,
-                                                                            quality);
+            return std::make_unique<toolsupport::StandardOutputPictureSink>(pictures);
         return std::make_unique<toolsupport::PictureFilesSink>(
-            [path = output.path](const toolsupport::SourceFrame&) { return path; },
-            output.pictureFormat, quality, guard);
+            [path = output.path](const toolsupport::SourceFrame&) { return path; }, pictures,
+            guard);
     case OutputTarget::Kind::NumberedPictures: {
         fs::path created = MakeOutputFolder(output.path);
         return std::make_unique<toolsupport::PictureFilesSink>(
@@ -348,7 +355,7 @@ std::unique_ptr<toolsupport::FrameSink> OpenSink(const OutputTarget& output, Ope
              pattern = *output.pattern](const toolsupport::SourceFrame& frame) {
                 return folder / pattern.Format(frame.number);
             },
-            output.pictureFormat, quality, guard, std::move(created));
+            pictures, guard, std::move(created));
     }
     case OutputTarget::Kind::Folder: {
         fs::path created = MakeOutputFolder(output.path);
@@ -356,7 +363,7 @@ std::unique_ptr<toolsupport::FrameSink> OpenSink(const OutputTarget& output, Ope
             [folder = output.path](const toolsupport::SourceFrame& frame) {
                 return folder / (frame.name + ".png");
             },
-            toolsupport::PictureFormat::Png, quality, guard, std::move(created));
+            pictures, guard, std::move(created));
     }
     case OutputTarget::Kind::Video:
         return std::make_unique<toolsupport::VideoSink>(
@@ -373,22 +380,30 @@ void WarnAboutGLErrors(const EffectRenderer& renderer, RenderProgress& progress)
                       " GL error message(s); the first: " + renderer.FirstGLError());
 }
 
-// One picture of every step of the sweep, each from a fresh instance as a single render would
-// be, side by side.
-headless::Image RenderSweep(const std::vector<SweepStep>& steps, const headless::Image& picture,
-                            EffectRenderer& renderer,
-                            const toolsupport::ParameterSchedule& schedule,
-                            RenderProgress& progress) {
+// One picture of every step of the sweep, side by side. Each is rendered by a fresh instance
+// through the input's frames from its start, as a single render of that setting would be, and
+// shows the last of them, so that settings which act over time (Inertia, Material) show.
+headless::Image RenderSweep(const std::vector<SweepStep>& steps,
+                            const std::function<OpenedInput()>& openInput, EffectRenderer& renderer,
+                            const toolsupport::ParameterSchedule& schedule, uint32_t width,
+                            uint32_t height, RenderProgress& progress) {
     std::vector<headless::Image> cells;
     std::vector<std::string> labels;
     for (const SweepStep& step : steps) {
-        StopIfInterrupted();
+        const OpenedInput opened = openInput();
+        const uint64_t total = opened.source->FrameCount().value_or(1);
         if (!cells.empty())
             renderer.Restart();
         ApplyAll(renderer, schedule.FixedSettings());
-        ApplyAll(renderer, schedule.At(0, 1, 0.0));
-        renderer.Apply(step.setting);
-        cells.push_back(renderer.Render(picture, 0.0));
+        std::optional<headless::Image> last;
+        for (uint64_t index = 0; auto frame = opened.source->Next(); ++index) {
+            StopIfInterrupted();
+            const double seconds = opened.rate.Seconds(index);
+            ApplyAll(renderer, schedule.At(index, std::max(total, index + 1), seconds));
+            renderer.Apply(step.setting);
+            last = renderer.Render(Scaled(frame->picture, width, height), seconds);
+        }
+        cells.push_back(std::move(*last));
         labels.push_back(step.label);
         progress.Update(cells.size(), steps.size());
     }
@@ -422,29 +437,7 @@ void Render(const RenderOptions& options) {
     }
 
     const toolsupport::InputSelection input = toolsupport::SelectInput(options.input);
-    ProtectInputs(input, options, guard);
     const bool sweep = !options.sweep.empty();
-    const bool singleFrame =
-        sweep || (input.kind == toolsupport::InputSelection::Kind::Picture &&
-                  !options.startSeconds && PictureRepeats(options, RateFor(options)) == 1);
-    const OutputTarget output = ChooseOutput(options.output, singleFrame, options.format);
-    if (sweep && output.kind != OutputTarget::Kind::Picture)
-        Refuse("--sweep makes one picture; OUTPUT must be a .png, .jpg or .webp file, or -");
-    CheckEncodingOptions(options, output);
-    if (output.ToStandardOutput() && isatty(STDOUT_FILENO) == 1)
-        Refuse("standard output is a terminal, where pictures and video are unreadable; send it "
-               "to a file or a program (ffglrender IN - > out.png, ... - | ffplay -) or name an "
-               "OUTPUT file");
-    // Numbered pictures are checked one by one as their names become known.
-    if (output.kind == OutputTarget::Kind::Folder)
-        guard.CheckFolder(output.path);
-    else if (!output.ToStandardOutput() && output.kind != OutputTarget::Kind::NumberedPictures)
-        guard.Claim(output.path, toolsupport::OutputGuard::mainOutput);
-    PresetOutput preset(options, guard);
-    // Last, so that it is compared with every other file of the command.
-    if (output.ToStandardOutput())
-        guard.ClaimStandardOutput();
-
     OpenedInput opened = OpenInput(input, options, warn);
     std::optional<toolsupport::SourceFrame> frame = opened.source->Next();
     if (!frame)
@@ -456,30 +449,59 @@ void Render(const RenderOptions& options) {
     const auto [width, height] = options.size ? options.size->For(displayWidth, inputHeight)
                                               : std::pair{displayWidth, inputHeight};
 
+    // Every mistake of the command, including those only the plugin can tell, is named before
+    // the output files are looked at.
     EffectRenderer renderer(PluginPath(options), width, height);
     const toolsupport::ParameterSchedule schedule = BuildSchedule(options, renderer);
-    ApplyAll(renderer, schedule.FixedSettings());
     const std::optional<uint64_t> total = opened.source->FrameCount();
     if (schedule.HasRamps() && !total && !sweep)
         Refuse("a ramp (--set NAME=A..B) needs the number of frames beforehand; give --frames "
                "or --duration");
+    std::vector<SweepStep> steps;
+    try {
+        if (sweep)
+            steps = PlanSweep(renderer.Catalogue(), options.sweep);
+    } catch (const toolsupport::SettingError& error) {
+        Refuse(error.what());
+    }
+    const OutputTarget output = ChooseOutput(options.output, sweep || total == 1u, options.format);
+    if (sweep && output.kind != OutputTarget::Kind::Picture)
+        Refuse("--sweep makes one picture; OUTPUT must be a .png, .jpg or .webp file, or -");
+    CheckEncodingOptions(options, output);
+    if (output.ToStandardOutput() && isatty(STDOUT_FILENO) == 1)
+        Refuse("standard output is a terminal, where pictures and video are unreadable; send it "
+               "to a file or a program (ffglrender IN - > out.png, ... - | ffplay -) or name an "
+               "OUTPUT file");
+
+    ProtectInputs(input, options, guard);
+    // Numbered pictures are checked one by one as their names become known.
+    if (output.kind == OutputTarget::Kind::Folder)
+        guard.CheckFolder(output.path);
+    else if (!output.ToStandardOutput() && output.kind != OutputTarget::Kind::NumberedPictures)
+        guard.Claim(output.path, toolsupport::OutputGuard::mainOutput);
+    PresetOutput preset(options, guard);
+    // Last, so that it is compared with every other file of the command.
+    if (output.ToStandardOutput())
+        guard.ClaimStandardOutput();
+
+    ApplyAll(renderer, schedule.FixedSettings());
     ApplyAll(renderer, schedule.At(0, total.value_or(1), 0.0));
     preset.Keep(renderer);
 
     std::unique_ptr<toolsupport::FrameSink> sink = OpenSink(output, opened, options, guard);
     if (sweep) {
-        std::vector<SweepStep> steps;
-        try {
-            steps = PlanSweep(renderer.Catalogue(), options.sweep);
-        } catch (const toolsupport::SettingError& error) {
-            Refuse(error.what());
-        }
-        sink->Write(*frame, RenderSweep(steps, Scaled(frame->picture, width, height), renderer,
-                                        schedule, progress));
+        // The input's warnings were given when it was first opened.
+        const auto openInput = [&input, &options] {
+            return OpenInput(input, options, [](const std::string&) {});
+        };
+        sink->Write(*frame,
+                    RenderSweep(steps, openInput, renderer, schedule, width, height, progress));
     }
     for (uint64_t index = 0; frame && !sweep; ++index) {
         StopIfInterrupted();
-        if (frame->picture.Width() != inputWidth || frame->picture.Height() != inputHeight)
+        // --size resamples every frame to the one size.
+        if (!options.size &&
+            (frame->picture.Width() != inputWidth || frame->picture.Height() != inputHeight))
             throw toolsupport::ToolError(
                 toolsupport::ExitCode::BadFile,
                 "frame " + std::to_string(index + 1) + " (" + frame->name + ") is " +

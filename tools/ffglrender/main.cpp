@@ -5,6 +5,8 @@
 #include "RenderJob.h"
 #include "ToolError.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -19,6 +21,14 @@ int Report(toolsupport::ExitCode code, const char* message) {
     std::fflush(stdout);
     std::fprintf(stderr, "ffglrender: %s\n", message);
     return static_cast<int>(code);
+}
+
+// A reader that has gone (... | head) ends the tool as it ends other programs: by SIGPIPE,
+// without a message. The signal is ignored while the tool runs, for its ffmpeg pipes.
+int EndForAClosedPipe() {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+    return 128 + SIGPIPE;
 }
 
 } // namespace
@@ -43,9 +53,11 @@ int main(int argc, char** argv) {
         else
             Render(options);
         std::cout.flush();
-        return std::cout
-                   ? 0
-                   : Report(toolsupport::ExitCode::RenderFailed, "cannot write to standard output");
+        if (std::cout)
+            return 0;
+        if (errno == EPIPE)
+            return EndForAClosedPipe();
+        return Report(toolsupport::ExitCode::RenderFailed, "cannot write to standard output");
     } catch (const toolsupport::ToolError& error) {
         return Report(error.Code(), error.what());
     } catch (const std::exception& error) {
