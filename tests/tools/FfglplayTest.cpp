@@ -370,6 +370,10 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         toolsupport::EnvironmentChanges environment;
     };
     const std::string probe = testPlugins + "/KorvoTestProbe.so";
+    // In a sanitized build a crash would end in the sanitizer's report and an exit status instead
+    // of a signal; elsewhere the variable means nothing.
+    const std::pair<std::string, std::string> crashesStaySignals{
+        "ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:detect_leaks=0"};
     const auto hostile = [](const char* hostility) {
         return testPlugins + "/KorvoTestHostile" + hostility + ".so";
     };
@@ -394,12 +398,12 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
          {"--plugin", hostile("CrashWhileInitialising"), Work("clip.mp4")},
          4,
          "the plugin crashed in its trial run (killed by signal 11)",
-         {}},
+         {crashesStaySignals}},
         {"plugin crashing in a frame",
          {"--plugin", testPlugins + "/KorvoTestFlawedCrash.so", Work("clip.mp4")},
          4,
          "the plugin crashed in its trial run (killed by signal 11)",
-         {}},
+         {crashesStaySignals}},
         {"plugin ending the process",
          {"--plugin", hostile("ExitWhileInstantiating"), Work("clip.mp4")},
          4,

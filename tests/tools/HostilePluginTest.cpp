@@ -19,6 +19,11 @@ using toolsupport::ChildRun;
 
 constexpr int PluginFailed = 4;
 
+// In a sanitized build a crash would end in the sanitizer's report and an exit status instead of
+// the signal the tools report; elsewhere the variable means nothing.
+const std::pair<std::string, std::string> CrashesStaySignals{
+    "ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:detect_leaks=0"};
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -38,7 +43,7 @@ ChildRun RunTool(const char* program, std::vector<std::string> arguments,
             argument = plugin;
     arguments.insert(arguments.begin(), program);
     return toolsupport::RunChild(arguments, toolsupport::ChildProcess::Output::Pipe,
-                                 {{"MESA_SHADER_CACHE_DISABLE", "true"}});
+                                 {{"MESA_SHADER_CACHE_DISABLE", "true"}, CrashesStaySignals});
 }
 
 class HostilePluginTest : public ::testing::Test {

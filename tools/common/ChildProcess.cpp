@@ -381,6 +381,17 @@ void ChildProcess::SignalRunning(int signal) {
             kill(pid, signal);
 }
 
+void ChildProcess::KillRunning() {
+    for (std::atomic<pid_t>& slot : runningChildren) {
+        const pid_t pid = slot.exchange(0);
+        if (pid <= 0)
+            continue;
+        kill(pid, SIGKILL);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 ChildRun RunChild(const std::vector<std::string>& arguments, ChildProcess::Output output,
                   const EnvironmentChanges& environment) {
     ChildRun run;

@@ -66,6 +66,9 @@ public:
     // Sends the signal to every child still running; safe in a signal handler, so that an
     // interruption reaches the program this process is waiting for.
     static void SignalRunning(int signal);
+    // Ends every child still running and waits for it, for an ending of this process that runs
+    // no destructor: an encoder left running would go on writing the output being abandoned.
+    static void KillRunning();
 
 private:
     ChildProcess() = default;

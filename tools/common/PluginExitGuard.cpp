@@ -1,5 +1,6 @@
 #include "PluginExitGuard.h"
 
+#include "ChildProcess.h"
 #include "PendingFile.h"
 #include "ToolError.h"
 
@@ -21,6 +22,7 @@ const char* currentStage = nullptr;
                  "%s: the plugin ended the process during %s (%s); the job did not finish\n",
                  guardedTool, currentStage, how);
     std::fflush(stderr);
+    ChildProcess::KillRunning();
     PendingFile::DiscardAllAlive();
     // Nothing more of the plugin's or the tool's exit handlers: the plugin's state is unknown.
     _exit(static_cast<int>(ExitCode::PluginFailed));
