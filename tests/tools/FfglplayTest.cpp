@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 namespace tooltest {
 namespace {
@@ -416,7 +417,7 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
          "claims 100000000 parameters",
          {}},
         {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file", {}},
-        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it", {}},
+        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: no whole MP4 or MOV video", {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.label);
@@ -426,6 +427,8 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         const ChildRun played = Play(arguments, test.environment);
         EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
         EXPECT_NE(played.errors.find(test.message), std::string::npos) << played.errors;
+        // ffmpeg's addresses of its own objects say nothing to a user.
+        EXPECT_EQ(played.errors.find(" @ 0x"), std::string::npos) << played.errors;
         EXPECT_NE(played.output.find("played 2 frames"), std::string::npos) << played.output;
         EXPECT_GT(BannerPixels(headless::ReadPng(Work("window.png"))), 500u);
     }
@@ -460,6 +463,26 @@ TEST_F(FfglplayTest, OutputsThatAreItsInputsOrEachOtherAreRefused) {
         const ChildRun played = Play(arguments);
         EXPECT_EQ(played.exitStatus, 2) << played.errors;
         EXPECT_NE(played.errors.find(c.message), std::string::npos) << played.errors;
+        EXPECT_EQ(work.Contents(), before);
+    }
+}
+
+// An output that cannot be written is refused at the start, not found out at the end of a show.
+TEST_F(FfglplayTest, OutputsIntoFoldersThatCannotTakeThemAreRefused) {
+    WriteText(Work("notes.txt"), "a file, not a folder\n");
+    for (const auto& [option, path, message] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"--record", Work("missing/rec.mp4"), "--record: no such folder: " + Work("missing")},
+             {"--record", Work("notes.txt/rec.mp4"), "--record: no such folder"},
+             {"--screenshot", Work("missing/window.png"), "--screenshot: no such folder"},
+             {"--save-preset", Work("missing/look.json"), "--save-preset: no such folder"},
+         }) {
+        SCOPED_TRACE(option + " " + path);
+        const std::map<std::string, std::string> before = work.Contents();
+        const ChildRun played = Play({"--frames", "3", "--size", "96x72", option, path, Input()});
+        EXPECT_EQ(played.exitStatus, 1) << played.errors;
+        EXPECT_NE(played.errors.find(message), std::string::npos) << played.errors;
+        EXPECT_EQ(played.output.find("ready"), std::string::npos) << played.output;
         EXPECT_EQ(work.Contents(), before);
     }
 }

@@ -1,6 +1,7 @@
 #include "VideoProbe.h"
 
 #include "ChildProcess.h"
+#include "FfmpegComplaint.h"
 #include "NumberText.h"
 #include "ToolError.h"
 
@@ -69,7 +70,7 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
     const std::string report = probe.ReadAll();
     if (probe.Finish() != 0)
         throw ToolError(ExitCode::BadFile,
-                        path.string() + ": ffprobe cannot read it: " + probe.Complaint());
+                        path.string() + ": " + ComplaintInWords(probe.Complaint(), path));
 
     // An answer that is not JSON names no stream, as one without a video stream.
     const nlohmann::json parsed = nlohmann::json::parse(report, nullptr, false);

@@ -17,6 +17,7 @@
 #include "ToolError.h"
 #include "VideoContainers.h"
 #include "VideoSink.h"
+#include "WritableFolder.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -74,14 +75,17 @@ toolsupport::OutputGuard GuardOfInputs(const std::string& source, const std::str
 }
 
 // Before the window opens: no output of the command line may be one of its inputs or another of
-// its outputs.
+// its outputs, and each goes into a folder that takes it, so that a show does not end with
+// nothing saved.
 void CheckCommandFiles(const PlayOptions& options) {
     toolsupport::OutputGuard guard = GuardOfInputs(options.input, options.presetFile);
     for (const auto& [path, role] : {std::pair{&options.screenshotFile, "--screenshot"},
                                      {&options.recordFile, "--record"},
                                      {&options.savePresetFile, "--save-preset"}})
-        if (!path->empty())
+        if (!path->empty()) {
             guard.Claim(*path, role);
+            toolsupport::RequireWritableFolder(toolsupport::FolderOf(*path), role);
+        }
 }
 
 void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes,
