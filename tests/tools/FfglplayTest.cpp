@@ -467,6 +467,68 @@ TEST_F(FfglplayTest, OutputsThatAreItsInputsOrEachOtherAreRefused) {
     }
 }
 
+// Pixels of the amber of a note, which a source that is waited for or warned about paints.
+size_t NotePixels(const Image& window) {
+    size_t count = 0;
+    for (uint32_t y = 0; y < window.Height(); ++y)
+        for (uint32_t x = 0; x < window.Width(); ++x) {
+            const headless::Rgba8 pixel = window.Pixel(x, y);
+            count += pixel.r > 110 && pixel.r < 170 && pixel.g > 75 && pixel.g < 130 && pixel.b < 40
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+// A decoder that sends five frames and then nothing (a camera that stalls) or ends in an error (a
+// camera that is unplugged): the window draws on with the last frame and says which.
+TEST_F(FfglplayTest, ASourceThatStallsOrVanishesDoesNotHoldTheWindow) {
+    MakeClip({"-frames:v", "40"});
+    fs::create_directory(Work("decoder"));
+    struct Case {
+        const char* label;
+        const char* afterFiveFrames;
+        int exitStatus;
+        const char* said;
+        bool red;
+    };
+    for (const Case& test : {
+             Case{"stalls", "exec sleep 60", 0, "waiting for the source", false},
+             Case{"vanishes", "echo 'the device went away' >&2; exit 1", 3,
+                  "cannot decode frame 6: the device went away", true},
+         }) {
+        SCOPED_TRACE(test.label);
+        // Decoding only; the ffmpeg of the PATH after this folder does everything else.
+        WriteText(Work("decoder/ffmpeg"),
+                  std::string("#!/bin/bash\n"
+                              "PATH=${PATH#*:}\n"
+                              "[[ \" $* \" == *\" image2pipe \"* ]] || exec ffmpeg \"$@\"\n"
+                              "ffmpeg \"${@:1:$#-1}\" -frames:v 5 \"${@: -1}\"\n") +
+                      test.afterFiveFrames + "\n");
+        fs::permissions(Work("decoder/ffmpeg"), fs::perms::owner_all);
+        toolsupport::EnvironmentChanges environment = display.Environment();
+        environment.emplace_back("PATH", Work("decoder") + ":" + std::getenv("PATH"));
+        // Ended by its --frames in a few seconds; the timeout only ends a player that hangs.
+        const ChildRun played = RunChild({"timeout", "-s", "KILL", "60", FFGLPLAY_PATH, "--frames",
+                                          "25", "--size", "320x180", "--hide-panel", "--screenshot",
+                                          Work("window.png"), Work("clip.mp4")},
+                                         ChildProcess::Output::Pipe, environment);
+        EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
+        EXPECT_NE((played.output + played.errors).find(test.said), std::string::npos)
+            << played.output << played.errors;
+        EXPECT_NE(played.output.find("played 25 frames"), std::string::npos) << played.output;
+        const std::optional<Region> region = OutputRegion(played.output);
+        ASSERT_TRUE(region) << played.output;
+        const Image window = headless::ReadPng(Work("window.png"));
+        EXPECT_GT((test.red ? BannerPixels(window) : NotePixels(window)), 500u);
+        // The last frame stays under the banner: the window's bottom row is the picture's, not
+        // the empty window's grey.
+        EXPECT_LT(PixelsNear(window, {region->x, region->y + region->height - 1, region->width, 1},
+                             {20, 20, 20, 255}),
+                  region->width / 2);
+    }
+}
+
 // An output that cannot be written is refused at the start, not found out at the end of a show.
 TEST_F(FfglplayTest, OutputsIntoFoldersThatCannotTakeThemAreRefused) {
     WriteText(Work("notes.txt"), "a file, not a folder\n");
