@@ -529,6 +529,84 @@ TEST_F(FfglplayTest, ASourceThatStallsOrVanishesDoesNotHoldTheWindow) {
     }
 }
 
+// The mean loudness ffmpeg measures in that part of a file's sound; empty without sound there.
+std::optional<double> MeanVolume(const std::string& path, double start, double seconds) {
+    const ChildRun measured = RunChild({"ffmpeg", "-nostdin", "-hide_banner", "-ss",
+                                        std::to_string(start), "-t", std::to_string(seconds), "-i",
+                                        path, "-vn", "-af", "volumedetect", "-f", "null", "-"});
+    std::smatch match;
+    static const std::regex line(R"(mean_volume: (-?[0-9.]+) dB)");
+    if (!std::regex_search(measured.errors, match, line))
+        return std::nullopt;
+    return std::stod(match[1]);
+}
+
+uint64_t VideoPackets(const std::string& path) {
+    const ChildRun counted =
+        RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
+                  "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
+    return counted.exitStatus == 0 ? std::stoull(counted.output) : 0;
+}
+
+// A 1.2 s clip with a tone played for 30 frames in lockstep: every frame played is recorded, the
+// count said is the file's, and the tone goes on through both loops.
+TEST_F(FfglplayTest, ALockstepRecordingKeepsEveryFrameAndTheSoundThroughLoops) {
+    const ChildRun made =
+        RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                  "testsrc=size=32x24:rate=10:duration=1.2", "-f", "lavfi", "-i",
+                  "sine=frequency=440:duration=1.2", "-pix_fmt", "yuv420p", Work("tone.mp4")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const ChildRun played = Play({"--lockstep", "--frames", "30", "--size", "96x72", "--record",
+                                  Work("rec.mp4"), Work("tone.mp4")});
+    ASSERT_EQ(played.exitStatus, 0) << played.errors;
+    EXPECT_NE(played.output.find("recorded 30 frames: "), std::string::npos) << played.output;
+    EXPECT_EQ(VideoPackets(Work("rec.mp4")), 30u);
+    EXPECT_NEAR(StreamSeconds(Work("rec.mp4"), "audio"), 3.0, 0.1);
+    const std::optional<double> thirdPass = MeanVolume(Work("rec.mp4"), 2.5, 0.4);
+    ASSERT_TRUE(thirdPass) << "no sound after the second loop";
+    EXPECT_GT(*thirdPass, -30.0);
+}
+
+// A decoder that keeps up with half the clip's rate: the recording at the clip's rate lasts as
+// long as the recording ran, showing each picture for as long as the window did.
+TEST_F(FfglplayTest, ARealTimeRecordingRunsWithTheClock) {
+    MakeClip({"-frames:v", "60", "-r", "20"});
+    fs::create_directory(Work("decoder"));
+    WriteText(Work("decoder/ffmpeg"), "#!/bin/bash\n"
+                                      "PATH=${PATH#*:}\n"
+                                      "[[ \" $* \" == *\" image2pipe \"* ]] || exec ffmpeg \"$@\"\n"
+                                      "exec ffmpeg -readrate 0.5 \"$@\"\n");
+    fs::permissions(Work("decoder/ffmpeg"), fs::perms::owner_all);
+    toolsupport::EnvironmentChanges environment = display.Environment();
+    environment.emplace_back("PATH", Work("decoder") + ":" + std::getenv("PATH"));
+    ChildProcess player =
+        ChildProcess::Start(Player({"--size", "96x72", "--hide-panel", "--frames", "2000",
+                                    "--record", Work("rec.mp4"), Work("clip.mp4")}),
+                            ChildProcess::Input::Null, ChildProcess::Output::Pipe, environment);
+    using Clock = std::chrono::steady_clock;
+    ASSERT_FALSE(LineStarting(player, "recording: ").empty());
+    const Clock::time_point started = Clock::now();
+    ASSERT_EQ(LineStarting(player, "ready"), "ready");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    FocusPlayer();
+    const Clock::time_point stopping = Clock::now();
+    Drive({"key", "r"});
+    const std::string recorded = LineStarting(player, "recorded ");
+    const Clock::time_point stopped = Clock::now();
+    Drive({"key", "Escape"});
+    player.ReadAll();
+    EXPECT_EQ(player.Finish(), 0) << player.Errors();
+    ASSERT_FALSE(recorded.empty()) << player.Errors();
+    const uint64_t frames = std::stoull(recorded.substr(std::string("recorded ").size()));
+    EXPECT_EQ(frames, VideoPackets(Work("rec.mp4")));
+    const auto seconds = [](Clock::duration span) {
+        return std::chrono::duration<double>(span).count();
+    };
+    // Bounds on when the recording started and ended, a frame of slack each way.
+    EXPECT_GE(static_cast<double>(frames) / 20.0, seconds(stopping - started) - 0.05);
+    EXPECT_LE(static_cast<double>(frames) / 20.0, seconds(stopped - started) + 0.05);
+}
+
 // An output that cannot be written is refused at the start, not found out at the end of a show.
 TEST_F(FfglplayTest, OutputsIntoFoldersThatCannotTakeThemAreRefused) {
     WriteText(Work("notes.txt"), "a file, not a folder\n");

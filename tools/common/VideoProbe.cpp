@@ -110,6 +110,16 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
     return facts;
 }
 
+uint64_t CountVideoFrames(const std::filesystem::path& path) {
+    const ChildRun run = RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                   "-count_packets", "-show_entries", "stream=nb_read_packets",
+                                   "-of", "csv=p=0", FfmpegFileName(path)});
+    std::string count = run.output;
+    while (!count.empty() && (count.back() == '\n' || count.back() == '\r'))
+        count.pop_back();
+    return run.exitStatus == 0 ? ParseExact<uint64_t>(count).value_or(0) : 0;
+}
+
 bool HasVariableFrameRate(const std::filesystem::path& path) {
     ChildProcess probe =
         ChildProcess::Start({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",

@@ -12,6 +12,7 @@
 #include "PictureFilesSink.h"
 #include "PlayerWindow.h"
 #include "PluginTrial.h"
+#include "Recording.h"
 #include "SettingsFiles.h"
 #include "TempoClock.h"
 #include "ToolError.h"
@@ -108,25 +109,6 @@ struct Problem {
     std::string message;
 };
 
-// The output being recorded: the encoder path of ffglrender.
-struct Recording {
-    // Throws ToolError when path is a file the player reads, which the recording must not
-    // replace.
-    Recording(const fs::path& path, const toolsupport::VideoContainer& container,
-              toolsupport::FrameRate rate, std::optional<toolsupport::AudioTrack> audio,
-              toolsupport::OutputGuard inputs)
-        : guard(std::move(inputs)), path(path),
-          sink(path, container, toolsupport::VideoEncoding{rate, std::nullopt, {}},
-               std::move(audio), guard) {
-        guard.Check(path);
-    }
-
-    toolsupport::OutputGuard guard;
-    fs::path path;
-    toolsupport::VideoSink sink;
-    uint64_t frames = 0;
-};
-
 toolsupport::FrameRate RateOf(double framesPerSecond) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", framesPerSecond);
@@ -176,6 +158,7 @@ private:
     void DrawPanel();
     void DrawBanners();
     void HandleKeys();
+    void RecordFrames(double now);
     void ToggleRecording();
     void StopRecording();
     void Snapshot();
@@ -226,6 +209,7 @@ private:
     uint64_t violations = 0;
     std::string firstViolation;
     std::optional<Recording> recording;
+    double recordingStart = 0.0;
 
     Problem pluginProblem;
     Problem sourceProblem;
@@ -384,6 +368,8 @@ void Player::AdvanceSource(double now) {
 
 void Player::TogglePause() {
     paused = !paused;
+    if (paused && recording)
+        recording->LeaveOutSound("playback was paused");
     nextSourceTime = Now();
     starvedSince.reset();
     Say(paused ? "paused at " + FrameText() : "playing");
@@ -393,6 +379,8 @@ void Player::StepFrames(int frames) {
     if (!source)
         return;
     paused = true;
+    if (recording)
+        recording->LeaveOutSound("playback was paused");
     if (frames < 0) {
         source->Seek(shownPosition - 1.0 / source->Source().FramesPerSecond());
     }
@@ -443,15 +431,30 @@ void Player::RenderFrame(double now) {
     if (const std::optional<double> gpu = host->CollectGpuMilliseconds())
         gpuMilliseconds = gpu;
     CheckFindings();
-    if (recording) {
-        try {
-            recording->sink.Write(toolsupport::SourceFrame{}, host->ReadOutput());
-            ++recording->frames;
-        } catch (const ToolError& error) {
-            Report(outputProblem, ExitCode::RenderFailed,
-                   "recording " + recording->path.string() + " failed: " + error.what());
-            recording.reset();
-        }
+    if (recording)
+        RecordFrames(now);
+}
+
+// In real time each frame of the recording is what the window shows at that frame's time: the
+// last picture again when the window fell behind, none of a picture drawn between two of its
+// times. In lockstep every frame played is one recorded.
+void Player::RecordFrames(double now) {
+    const uint64_t due =
+        options.lockstep
+            ? recording->FramesGiven() + 1
+            : 1 + static_cast<uint64_t>((now - recordingStart) * recording->FramesPerSecond());
+    if (due <= recording->FramesGiven())
+        return;
+    if (!options.lockstep && speed != 1.0f)
+        recording->LeaveOutSound("the clip played at another speed");
+    try {
+        const headless::Image output = host->ReadOutput();
+        while (recording->FramesGiven() < due)
+            recording->Write(output, shownPosition);
+    } catch (const ToolError& error) {
+        Report(outputProblem, ExitCode::RenderFailed,
+               "recording " + recording->Path().string() + " failed: " + error.what());
+        recording.reset();
     }
 }
 
@@ -481,11 +484,14 @@ void Player::ToggleRecording() {
             throw ToolError(ExitCode::BadCommandLine, path.string() +
                                                           ": not a video type; use one of " +
                                                           toolsupport::VideoExtensionList());
-        const bool realSpeed = speed == 1.0f || options.lockstep;
-        recording.emplace(
-            path, *container, RateOf(source ? source->Source().FramesPerSecond() : 30.0),
-            source && realSpeed ? source->Source().AudioFrom(shownPosition) : std::nullopt,
-            CurrentInputs());
+        const std::optional<toolsupport::AudioTrack> sound =
+            source ? source->Source().AudioFrom(0.0) : std::nullopt;
+        recording.emplace(path, *container,
+                          RateOf(source ? source->Source().FramesPerSecond() : 30.0),
+                          sound ? std::optional(sound->file) : std::nullopt, CurrentInputs());
+        recordingStart = Now();
+        if (speed != 1.0f && !options.lockstep)
+            recording->LeaveOutSound("the clip played at another speed");
         outputProblem = {};
         Say("recording: " + path.string());
     } catch (const ToolError& error) {
@@ -494,14 +500,23 @@ void Player::ToggleRecording() {
 }
 
 void Player::StopRecording() {
+    // The last picture was shown until now.
+    if (!options.lockstep && host && recording->FramesGiven() > 0)
+        RecordFrames(Now());
+    if (!recording)
+        return;
     try {
-        const uint64_t frames = recording->frames;
-        const fs::path path = recording->path;
-        if (frames > 0)
-            recording->sink.Commit();
+        const fs::path path = recording->Path();
+        if (recording->FramesGiven() == 0) {
+            recording.reset();
+            Say("recorded 0 frames: nothing written");
+            return;
+        }
+        const Recording::Result result = recording->Finish();
         recording.reset();
-        Say("recorded " + std::to_string(frames) +
-            " frames: " + (frames > 0 ? path.string() : "nothing written"));
+        if (!result.withoutSound.empty())
+            Say("recorded without sound: " + result.withoutSound);
+        Say("recorded " + std::to_string(result.frames) + " frames: " + path.string());
     } catch (const ToolError& error) {
         recording.reset();
         Report(outputProblem, ExitCode::RenderFailed, error.what());
@@ -755,8 +770,8 @@ void Player::DrawPanel() {
         if (ImGui::Button("Snapshot (S)"))
             Snapshot();
         if (recording)
-            ImGui::Text("%s: %llu frames", recording->path.string().c_str(),
-                        static_cast<unsigned long long>(recording->frames));
+            ImGui::Text("%s: %llu frames", recording->Path().string().c_str(),
+                        static_cast<unsigned long long>(recording->FramesGiven()));
     }
     ImGui::PopItemWidth();
     ImGui::End();
