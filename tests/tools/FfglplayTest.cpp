@@ -238,6 +238,20 @@ protected:
                                         "lavfi", "-i", lavfiSource, "-frames:v", "1", Work(name)});
         ASSERT_EQ(made.exitStatus, 0) << made.errors;
     }
+    // The display's environment with an ffmpeg first on the PATH that decodes with these bash
+    // lines, the decoder's arguments in "$@"; the ffmpeg after it on the PATH does the rest.
+    toolsupport::EnvironmentChanges WithStandInDecoder(const std::string& decoding) const {
+        fs::create_directory(Work("decoder"));
+        WriteText(Work("decoder/ffmpeg"),
+                  "#!/bin/bash\n"
+                  "PATH=${PATH#*:}\n"
+                  "[[ \" $* \" == *\" image2pipe \"* ]] || exec ffmpeg \"$@\"\n" +
+                      decoding + "\n");
+        fs::permissions(Work("decoder/ffmpeg"), fs::perms::owner_all);
+        toolsupport::EnvironmentChanges environment = display.Environment();
+        environment.emplace_back("PATH", Work("decoder") + ":" + std::getenv("PATH"));
+        return environment;
+    }
     // Output lines until one that starts with prefix (which is answered), or the end.
     static std::string LineStarting(ChildProcess& player, const std::string& prefix) {
         while (const std::optional<std::string> line = player.ReadLine())
@@ -484,7 +498,6 @@ size_t NotePixels(const Image& window) {
 // camera that is unplugged): the window draws on with the last frame and says which.
 TEST_F(FfglplayTest, ASourceThatStallsOrVanishesDoesNotHoldTheWindow) {
     MakeClip({"-frames:v", "40"});
-    fs::create_directory(Work("decoder"));
     struct Case {
         const char* label;
         const char* afterFiveFrames;
@@ -498,16 +511,9 @@ TEST_F(FfglplayTest, ASourceThatStallsOrVanishesDoesNotHoldTheWindow) {
                   "cannot decode frame 6: the device went away", true},
          }) {
         SCOPED_TRACE(test.label);
-        // Decoding only; the ffmpeg of the PATH after this folder does everything else.
-        WriteText(Work("decoder/ffmpeg"),
-                  std::string("#!/bin/bash\n"
-                              "PATH=${PATH#*:}\n"
-                              "[[ \" $* \" == *\" image2pipe \"* ]] || exec ffmpeg \"$@\"\n"
-                              "ffmpeg \"${@:1:$#-1}\" -frames:v 5 \"${@: -1}\"\n") +
-                      test.afterFiveFrames + "\n");
-        fs::permissions(Work("decoder/ffmpeg"), fs::perms::owner_all);
-        toolsupport::EnvironmentChanges environment = display.Environment();
-        environment.emplace_back("PATH", Work("decoder") + ":" + std::getenv("PATH"));
+        const toolsupport::EnvironmentChanges environment =
+            WithStandInDecoder(std::string("ffmpeg \"${@:1:$#-1}\" -frames:v 5 \"${@: -1}\"\n") +
+                               test.afterFiveFrames);
         // Ended by its --frames in a few seconds; the timeout only ends a player that hangs.
         const ChildRun played = RunChild({"timeout", "-s", "KILL", "60", FFGLPLAY_PATH, "--frames",
                                           "25", "--size", "320x180", "--hide-panel", "--screenshot",
@@ -571,14 +577,8 @@ TEST_F(FfglplayTest, ALockstepRecordingKeepsEveryFrameAndTheSoundThroughLoops) {
 // long as the recording ran, showing each picture for as long as the window did.
 TEST_F(FfglplayTest, ARealTimeRecordingRunsWithTheClock) {
     MakeClip({"-frames:v", "60", "-r", "20"});
-    fs::create_directory(Work("decoder"));
-    WriteText(Work("decoder/ffmpeg"), "#!/bin/bash\n"
-                                      "PATH=${PATH#*:}\n"
-                                      "[[ \" $* \" == *\" image2pipe \"* ]] || exec ffmpeg \"$@\"\n"
-                                      "exec ffmpeg -readrate 0.5 \"$@\"\n");
-    fs::permissions(Work("decoder/ffmpeg"), fs::perms::owner_all);
-    toolsupport::EnvironmentChanges environment = display.Environment();
-    environment.emplace_back("PATH", Work("decoder") + ":" + std::getenv("PATH"));
+    const toolsupport::EnvironmentChanges environment =
+        WithStandInDecoder("exec ffmpeg -readrate 0.5 \"$@\"");
     ChildProcess player =
         ChildProcess::Start(Player({"--size", "96x72", "--hide-panel", "--frames", "2000",
                                     "--record", Work("rec.mp4"), Work("clip.mp4")}),

@@ -5,7 +5,6 @@
 #include "VideoProbe.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace ffglplay {
@@ -16,12 +15,6 @@ namespace fs = std::filesystem;
 // A picture this many frames off the sound's time starts a new part of the sound: a loop, a
 // seek, or a window that fell behind so far that playback gave up catching up.
 constexpr double framesOffForNewPart = 4.5;
-
-std::string Seconds(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
-}
 
 } // namespace
 
@@ -62,9 +55,10 @@ void Recording::AddSound(const fs::path& output) const {
     std::string parts;
     const double frame = 1.0 / rate.FramesPerSecond();
     for (size_t index = 0; index < soundParts.size(); ++index) {
-        const std::string duration = Seconds(static_cast<double>(soundParts[index].frames) * frame);
+        const std::string duration =
+            std::to_string(static_cast<double>(soundParts[index].frames) * frame);
         const std::string label = "[s" + std::to_string(index) + "]";
-        graph += "[1:a:0]atrim=start=" + Seconds(soundParts[index].start) +
+        graph += "[1:a:0]atrim=start=" + std::to_string(soundParts[index].start) +
                  ":duration=" + duration + ",asetpts=PTS-STARTPTS,apad=whole_dur=" + duration +
                  ",atrim=duration=" + duration + label + ";";
         parts += label;
