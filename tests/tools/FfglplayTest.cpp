@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 namespace tooltest {
 namespace {
@@ -237,6 +238,20 @@ protected:
                                         "lavfi", "-i", lavfiSource, "-frames:v", "1", Work(name)});
         ASSERT_EQ(made.exitStatus, 0) << made.errors;
     }
+    // The display's environment with an ffmpeg first on the PATH that decodes with these bash
+    // lines, the decoder's arguments in "$@"; the ffmpeg after it on the PATH does the rest.
+    toolsupport::EnvironmentChanges WithStandInDecoder(const std::string& decoding) const {
+        fs::create_directory(Work("decoder"));
+        WriteText(Work("decoder/ffmpeg"),
+                  "#!/bin/bash\n"
+                  "PATH=${PATH#*:}\n"
+                  "[[ \" $* \" == *\" image2pipe \"* ]] || exec ffmpeg \"$@\"\n" +
+                      decoding + "\n");
+        fs::permissions(Work("decoder/ffmpeg"), fs::perms::owner_all);
+        toolsupport::EnvironmentChanges environment = display.Environment();
+        environment.emplace_back("PATH", Work("decoder") + ":" + std::getenv("PATH"));
+        return environment;
+    }
     // Output lines until one that starts with prefix (which is answered), or the end.
     static std::string LineStarting(ChildProcess& player, const std::string& prefix) {
         while (const std::optional<std::string> line = player.ReadLine())
@@ -420,7 +435,7 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
          "claims 100000000 parameters",
          {}},
         {"missing file", {Work("missing.mp4")}, 3, "missing.mp4: no such file", {}},
-        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: ffprobe cannot read it", {}},
+        {"text named .mp4", {Work("notes.mp4")}, 3, "notes.mp4: no whole MP4 or MOV video", {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.label);
@@ -430,6 +445,8 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         const ChildRun played = Play(arguments, test.environment);
         EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
         EXPECT_NE(played.errors.find(test.message), std::string::npos) << played.errors;
+        // ffmpeg's addresses of its own objects say nothing to a user.
+        EXPECT_EQ(played.errors.find(" @ 0x"), std::string::npos) << played.errors;
         EXPECT_NE(played.output.find("played 2 frames"), std::string::npos) << played.output;
         EXPECT_GT(BannerPixels(headless::ReadPng(Work("window.png"))), 500u);
     }
@@ -464,6 +481,152 @@ TEST_F(FfglplayTest, OutputsThatAreItsInputsOrEachOtherAreRefused) {
         const ChildRun played = Play(arguments);
         EXPECT_EQ(played.exitStatus, 2) << played.errors;
         EXPECT_NE(played.errors.find(c.message), std::string::npos) << played.errors;
+        EXPECT_EQ(work.Contents(), before);
+    }
+}
+
+// Pixels of the amber of a note, which a source that is waited for or warned about paints.
+size_t NotePixels(const Image& window) {
+    size_t count = 0;
+    for (uint32_t y = 0; y < window.Height(); ++y)
+        for (uint32_t x = 0; x < window.Width(); ++x) {
+            const headless::Rgba8 pixel = window.Pixel(x, y);
+            count += pixel.r > 110 && pixel.r < 170 && pixel.g > 75 && pixel.g < 130 && pixel.b < 40
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+// A decoder that sends five frames and then nothing (a camera that stalls) or ends in an error (a
+// camera that is unplugged): the window draws on with the last frame and says which.
+TEST_F(FfglplayTest, ASourceThatStallsOrVanishesDoesNotHoldTheWindow) {
+    MakeClip({"-frames:v", "40"});
+    struct Case {
+        const char* label;
+        const char* afterFiveFrames;
+        int exitStatus;
+        const char* said;
+        bool red;
+    };
+    for (const Case& test : {
+             Case{"stalls", "exec sleep 60", 0, "waiting for the source", false},
+             Case{"vanishes", "echo 'the device went away' >&2; exit 1", 3,
+                  "cannot decode frame 6: the device went away", true},
+         }) {
+        SCOPED_TRACE(test.label);
+        const toolsupport::EnvironmentChanges environment =
+            WithStandInDecoder(std::string("ffmpeg \"${@:1:$#-1}\" -frames:v 5 \"${@: -1}\"\n") +
+                               test.afterFiveFrames);
+        // Ended by its --frames in a few seconds; the timeout only ends a player that hangs.
+        const ChildRun played = RunChild({"timeout", "-s", "KILL", "60", FFGLPLAY_PATH, "--frames",
+                                          "25", "--size", "320x180", "--hide-panel", "--screenshot",
+                                          Work("window.png"), Work("clip.mp4")},
+                                         ChildProcess::Output::Pipe, environment);
+        EXPECT_EQ(played.exitStatus, test.exitStatus) << played.errors;
+        EXPECT_NE((played.output + played.errors).find(test.said), std::string::npos)
+            << played.output << played.errors;
+        EXPECT_NE(played.output.find("played 25 frames"), std::string::npos) << played.output;
+        const std::optional<Region> region = OutputRegion(played.output);
+        ASSERT_TRUE(region) << played.output;
+        const Image window = headless::ReadPng(Work("window.png"));
+        EXPECT_GT((test.red ? BannerPixels(window) : NotePixels(window)), 500u);
+        // The last frame stays under the banner: the window's bottom row is the picture's, not
+        // the empty window's grey.
+        EXPECT_LT(PixelsNear(window, {region->x, region->y + region->height - 1, region->width, 1},
+                             {20, 20, 20, 255}),
+                  region->width / 2);
+    }
+}
+
+// The mean loudness ffmpeg measures in that part of a file's sound; empty without sound there.
+std::optional<double> MeanVolume(const std::string& path, double start, double seconds) {
+    const ChildRun measured = RunChild({"ffmpeg", "-nostdin", "-hide_banner", "-ss",
+                                        std::to_string(start), "-t", std::to_string(seconds), "-i",
+                                        path, "-vn", "-af", "volumedetect", "-f", "null", "-"});
+    std::smatch match;
+    static const std::regex line(R"(mean_volume: (-?[0-9.]+) dB)");
+    if (!std::regex_search(measured.errors, match, line))
+        return std::nullopt;
+    return std::stod(match[1]);
+}
+
+uint64_t VideoPackets(const std::string& path) {
+    const ChildRun counted =
+        RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
+                  "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
+    return counted.exitStatus == 0 ? std::stoull(counted.output) : 0;
+}
+
+// A 1.2 s clip with a tone played for 30 frames in lockstep: every frame played is recorded, the
+// count said is the file's, and the tone goes on through both loops.
+TEST_F(FfglplayTest, ALockstepRecordingKeepsEveryFrameAndTheSoundThroughLoops) {
+    const ChildRun made =
+        RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                  "testsrc=size=32x24:rate=10:duration=1.2", "-f", "lavfi", "-i",
+                  "sine=frequency=440:duration=1.2", "-pix_fmt", "yuv420p", Work("tone.mp4")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const ChildRun played = Play({"--lockstep", "--frames", "30", "--size", "96x72", "--record",
+                                  Work("rec.mp4"), Work("tone.mp4")});
+    ASSERT_EQ(played.exitStatus, 0) << played.errors;
+    EXPECT_NE(played.output.find("recorded 30 frames: "), std::string::npos) << played.output;
+    EXPECT_EQ(VideoPackets(Work("rec.mp4")), 30u);
+    EXPECT_NEAR(StreamSeconds(Work("rec.mp4"), "audio"), 3.0, 0.1);
+    const std::optional<double> thirdPass = MeanVolume(Work("rec.mp4"), 2.5, 0.4);
+    ASSERT_TRUE(thirdPass) << "no sound after the second loop";
+    EXPECT_GT(*thirdPass, -30.0);
+}
+
+// A decoder that keeps up with half the clip's rate: the recording at the clip's rate lasts as
+// long as the recording ran, showing each picture for as long as the window did.
+TEST_F(FfglplayTest, ARealTimeRecordingRunsWithTheClock) {
+    MakeClip({"-frames:v", "60", "-r", "20"});
+    const toolsupport::EnvironmentChanges environment =
+        WithStandInDecoder("exec ffmpeg -readrate 0.5 \"$@\"");
+    ChildProcess player =
+        ChildProcess::Start(Player({"--size", "96x72", "--hide-panel", "--frames", "2000",
+                                    "--record", Work("rec.mp4"), Work("clip.mp4")}),
+                            ChildProcess::Input::Null, ChildProcess::Output::Pipe, environment);
+    using Clock = std::chrono::steady_clock;
+    ASSERT_FALSE(LineStarting(player, "recording: ").empty());
+    const Clock::time_point started = Clock::now();
+    ASSERT_EQ(LineStarting(player, "ready"), "ready");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    FocusPlayer();
+    const Clock::time_point stopping = Clock::now();
+    Drive({"key", "r"});
+    const std::string recorded = LineStarting(player, "recorded ");
+    const Clock::time_point stopped = Clock::now();
+    Drive({"key", "Escape"});
+    player.ReadAll();
+    EXPECT_EQ(player.Finish(), 0) << player.Errors();
+    ASSERT_FALSE(recorded.empty()) << player.Errors();
+    const uint64_t frames = std::stoull(recorded.substr(std::string("recorded ").size()));
+    EXPECT_EQ(frames, VideoPackets(Work("rec.mp4")));
+    const auto seconds = [](Clock::duration span) {
+        return std::chrono::duration<double>(span).count();
+    };
+    // Bounds on when the recording started and ended, a frame of slack each way.
+    EXPECT_GE(static_cast<double>(frames) / 20.0, seconds(stopping - started) - 0.05);
+    EXPECT_LE(static_cast<double>(frames) / 20.0, seconds(stopped - started) + 0.05);
+}
+
+// An output that cannot be written is refused at the start, not found out at the end of a show.
+TEST_F(FfglplayTest, OutputsIntoFoldersThatCannotTakeThemAreRefused) {
+    WriteText(Work("notes.txt"), "a file, not a folder\n");
+    for (const auto& [option, path, message] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"--record", Work("missing/rec.mp4"), "--record: no such folder: " + Work("missing")},
+             {"--record", Work("notes.txt/rec.mp4"), "--record: no such folder"},
+             {"--screenshot", Work("missing/window.png"), "--screenshot: no such folder"},
+             {"--save-preset", Work("missing/look.json"), "--save-preset: no such folder"},
+         }) {
+        SCOPED_TRACE(option + " " + path);
+        const std::map<std::string, std::string> before = work.Contents();
+        const ChildRun played = Play({"--frames", "3", "--size", "96x72", option, path, Input()});
+        EXPECT_EQ(played.exitStatus, 1) << played.errors;
+        EXPECT_NE(played.errors.find(message), std::string::npos) << played.errors;
+        EXPECT_EQ(played.output.find("ready"), std::string::npos) << played.output;
         EXPECT_EQ(work.Contents(), before);
     }
 }

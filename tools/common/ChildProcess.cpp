@@ -338,6 +338,11 @@ void ChildProcess::Stop() {
     Wait();
 }
 
+void ChildProcess::Interrupt() {
+    if (pid > 0)
+        kill(pid, SIGKILL);
+}
+
 std::string ChildProcess::Errors() const {
     return FileText(errorFile, std::numeric_limits<size_t>::max());
 }

@@ -52,6 +52,9 @@ public:
     int Finish();
     // Kills the child at once and waits for it.
     void Stop();
+    // Kills the child without waiting for it, from another thread while this one reads from it:
+    // that read then ends.
+    void Interrupt();
 
     // Everything the child wrote to its standard error; empty when that went to the output pipe.
     // Meant for after Finish.

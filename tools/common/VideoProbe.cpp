@@ -1,6 +1,7 @@
 #include "VideoProbe.h"
 
 #include "ChildProcess.h"
+#include "FfmpegComplaint.h"
 #include "NumberText.h"
 #include "ToolError.h"
 
@@ -69,7 +70,7 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
     const std::string report = probe.ReadAll();
     if (probe.Finish() != 0)
         throw ToolError(ExitCode::BadFile,
-                        path.string() + ": ffprobe cannot read it: " + probe.Complaint());
+                        path.string() + ": " + ComplaintInWords(probe.Complaint(), path));
 
     // An answer that is not JSON names no stream, as one without a video stream.
     const nlohmann::json parsed = nlohmann::json::parse(report, nullptr, false);
@@ -107,6 +108,16 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
             std::llround(*facts.durationSeconds * facts.frameRate->FramesPerSecond()));
     }
     return facts;
+}
+
+uint64_t CountVideoFrames(const std::filesystem::path& path) {
+    const ChildRun run = RunChild({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                   "-count_packets", "-show_entries", "stream=nb_read_packets",
+                                   "-of", "csv=p=0", FfmpegFileName(path)});
+    std::string count = run.output;
+    while (!count.empty() && (count.back() == '\n' || count.back() == '\r'))
+        count.pop_back();
+    return run.exitStatus == 0 ? ParseExact<uint64_t>(count).value_or(0) : 0;
 }
 
 bool HasVariableFrameRate(const std::filesystem::path& path) {

@@ -37,6 +37,10 @@ VideoFacts ProbeVideo(const std::filesystem::path& path);
 // its packets' times tell; demuxes the file without decoding it.
 bool HasVariableFrameRate(const std::filesystem::path& path);
 
+// The frames of the first video stream as ffprobe counts its packets, without decoding them; 0
+// when it cannot read the file.
+uint64_t CountVideoFrames(const std::filesystem::path& path);
+
 // The name ffmpeg and ffprobe get for a local file: with "file:" in front, so that a name that
 // looks like a protocol ("pipe:1") or an option ("-i") is still only a file name.
 std::string FfmpegFileName(const std::filesystem::path& path);

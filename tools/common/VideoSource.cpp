@@ -1,5 +1,6 @@
 #include "VideoSource.h"
 
+#include "FfmpegComplaint.h"
 #include "NumberText.h"
 #include "ToolError.h"
 #include "VideoProbe.h"
@@ -95,7 +96,7 @@ void VideoSource::WarnAboutTheEnd() {
     std::string message = path.string() + ": the video ended after " + std::to_string(given);
     message += endedEarly ? " of " + std::to_string(*expectedFrames) + " frames" : " frames";
     if (complained)
-        message += "; ffmpeg reported: " + decoder.Complaint();
+        message += "; ffmpeg reported: " + ComplaintInWords(decoder.Complaint(), path);
     warn(message);
 }
 
@@ -137,13 +138,14 @@ std::optional<SourceFrame> VideoSource::ReadFrame() {
         if (!line.empty())
             FailDecoding("ffmpeg's output ended inside a picture header");
         if (decoder.Finish() != 0)
-            FailDecoding(decoder.Complaint());
+            FailDecoding(ComplaintInWords(decoder.Complaint(), path));
         if (given == 0)
-            throw ToolError(ExitCode::BadFile,
-                            path.string() + ": the video has no frames" +
-                                (decoder.Errors().empty()
-                                     ? std::string()
-                                     : "; ffmpeg reported: " + decoder.Complaint()));
+            throw ToolError(
+                ExitCode::BadFile,
+                path.string() + ": the video has no frames" +
+                    (decoder.Errors().empty()
+                         ? std::string()
+                         : "; ffmpeg reported: " + ComplaintInWords(decoder.Complaint(), path)));
         WarnAboutTheEnd();
         return std::nullopt;
     }

@@ -37,6 +37,8 @@ public:
     // reports a damaged frame.
     std::optional<SourceFrame> Next() override;
     std::optional<uint64_t> FrameCount() const override { return expectedFrames; }
+    // From another thread: a Next waiting for ffmpeg then fails at once.
+    void Interrupt() { decoder.Interrupt(); }
 
 private:
     // False at the clean end of the output, before a new frame begins.

@@ -16,6 +16,7 @@ public:
     double FramesPerSecond() const override { return 30.0; }
     headless::Image Next() override;
     double Position() const override { return 0.0; }
+    void Interrupt() override { decoder.Interrupt(); }
 
 private:
     std::string device;

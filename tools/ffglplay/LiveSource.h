@@ -12,6 +12,8 @@
 
 namespace ffglplay {
 
+// Next, Position and Seek belong to the thread that decodes; the rest reads only what was known
+// when the source was opened, and Interrupt is for any thread.
 class LiveSource {
 public:
     virtual ~LiveSource() = default;
@@ -32,6 +34,8 @@ public:
     virtual void Seek(double) {}
     // The source's sound from that time on, for a recording.
     virtual std::optional<toolsupport::AudioTrack> AudioFrom(double) const { return std::nullopt; }
+    // Makes a Next that waits for its decoder, now or later, fail at once: the source is closing.
+    virtual void Interrupt() {}
 };
 
 // INPUT as the command line takes it: a video or picture file, "camera" or "camera:DEVICE",

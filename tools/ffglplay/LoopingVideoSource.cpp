@@ -14,6 +14,10 @@ LoopingVideoSource::LoopingVideoSource(std::filesystem::path path, toolsupport::
 }
 
 void LoopingVideoSource::StartAt(double seconds) {
+    const std::lock_guard<std::mutex> hold(decoderLock);
+    if (interrupted)
+        throw toolsupport::ToolError(toolsupport::ExitCode::BadFile,
+                                     path.string() + ": decoding was stopped");
     decoder.reset();
     startSeconds = seconds;
     given = 0;
@@ -46,6 +50,13 @@ void LoopingVideoSource::Seek(double seconds) {
     if (end > 0.0 && seconds >= end)
         seconds = end - 1.0 / framesPerSecond;
     StartAt(std::max(0.0, seconds));
+}
+
+void LoopingVideoSource::Interrupt() {
+    const std::lock_guard<std::mutex> hold(decoderLock);
+    interrupted = true;
+    if (decoder)
+        decoder->Interrupt();
 }
 
 std::optional<toolsupport::AudioTrack> LoopingVideoSource::AudioFrom(double seconds) const {

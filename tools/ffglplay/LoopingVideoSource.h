@@ -7,6 +7,7 @@
 #include "VideoSource.h"
 
 #include <filesystem>
+#include <mutex>
 
 namespace ffglplay {
 
@@ -22,6 +23,7 @@ public:
     std::optional<double> Duration() const override { return facts.durationSeconds; }
     void Seek(double seconds) override;
     std::optional<toolsupport::AudioTrack> AudioFrom(double seconds) const override;
+    void Interrupt() override;
 
 private:
     void StartAt(double seconds);
@@ -30,6 +32,9 @@ private:
     toolsupport::WarningSink warn;
     toolsupport::VideoFacts facts;
     double framesPerSecond = 30.0;
+    // Held while the decoder is replaced, which Interrupt must not meet half done.
+    std::mutex decoderLock;
+    bool interrupted = false;
     std::optional<toolsupport::VideoSource> decoder;
     double startSeconds = 0.0;
     // Frames given since the decoder started.

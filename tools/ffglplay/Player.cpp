@@ -1,10 +1,10 @@
 #include "Player.h"
 
+#include "BackgroundDecoder.h"
 #include "DefaultPlugin.h"
 #include "EffectHost.h"
 #include "FrameStatistics.h"
 #include "ImageFile.h"
-#include "LiveSource.h"
 #include "OutputGuard.h"
 #include "OutputView.h"
 #include "ParameterPanel.h"
@@ -12,11 +12,13 @@
 #include "PictureFilesSink.h"
 #include "PlayerWindow.h"
 #include "PluginTrial.h"
+#include "Recording.h"
 #include "SettingsFiles.h"
 #include "TempoClock.h"
 #include "ToolError.h"
 #include "VideoContainers.h"
 #include "VideoSink.h"
+#include "WritableFolder.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -46,6 +48,12 @@ constexpr uint64_t settledPanelFrames = 3;
 constexpr double seekStep = 5.0;
 // Behind by more frames than this, playback gives up catching up.
 constexpr double mostFramesBehind = 4.0;
+// How long opening, a seek or a step waits for its frame before the window draws on.
+constexpr std::chrono::milliseconds frameWait{2000};
+// In lockstep the window draws at least this often while the source sends nothing.
+constexpr std::chrono::milliseconds lockstepWait{100};
+// A source that sends nothing for longer than this, and two of its frames, is waited for.
+constexpr double waitingAfter = 0.5;
 
 double Now() {
     using Clock = std::chrono::steady_clock;
@@ -74,14 +82,17 @@ toolsupport::OutputGuard GuardOfInputs(const std::string& source, const std::str
 }
 
 // Before the window opens: no output of the command line may be one of its inputs or another of
-// its outputs.
+// its outputs, and each goes into a folder that takes it, so that a show does not end with
+// nothing saved.
 void CheckCommandFiles(const PlayOptions& options) {
     toolsupport::OutputGuard guard = GuardOfInputs(options.input, options.presetFile);
     for (const auto& [path, role] : {std::pair{&options.screenshotFile, "--screenshot"},
                                      {&options.recordFile, "--record"},
                                      {&options.savePresetFile, "--save-preset"}})
-        if (!path->empty())
+        if (!path->empty()) {
             guard.Claim(*path, role);
+            toolsupport::RequireWritableFolder(toolsupport::FolderOf(*path), role);
+        }
 }
 
 void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes,
@@ -96,25 +107,6 @@ void WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes,
 struct Problem {
     ExitCode code = ExitCode::Success;
     std::string message;
-};
-
-// The output being recorded: the encoder path of ffglrender.
-struct Recording {
-    // Throws ToolError when path is a file the player reads, which the recording must not
-    // replace.
-    Recording(const fs::path& path, const toolsupport::VideoContainer& container,
-              toolsupport::FrameRate rate, std::optional<toolsupport::AudioTrack> audio,
-              toolsupport::OutputGuard inputs)
-        : guard(std::move(inputs)), path(path),
-          sink(path, container, toolsupport::VideoEncoding{rate, std::nullopt, {}},
-               std::move(audio), guard) {
-        guard.Check(path);
-    }
-
-    toolsupport::OutputGuard guard;
-    fs::path path;
-    toolsupport::VideoSink sink;
-    uint64_t frames = 0;
 };
 
 toolsupport::FrameRate RateOf(double framesPerSecond) {
@@ -149,7 +141,9 @@ private:
     void ApplyStartSettings();
     void OpenSource(const std::string& input);
     void AdvanceSource(double now);
-    bool TakeSourceFrame();
+    // Answers whether a frame came in time.
+    bool TakeSourceFrame(std::chrono::milliseconds wait);
+    void NoteWaiting(double now);
     void StepFrames(int frames);
     void Seek(double seconds);
     void TogglePause();
@@ -164,6 +158,7 @@ private:
     void DrawPanel();
     void DrawBanners();
     void HandleKeys();
+    void RecordFrames(double now);
     void ToggleRecording();
     void StopRecording();
     void Snapshot();
@@ -171,7 +166,7 @@ private:
     void LoadPreset(const std::string& path);
     void SettingChanged() { statistics.MarkChange(); }
     toolsupport::OutputGuard CurrentInputs() const {
-        return GuardOfInputs(source ? source->Name() : std::string(), options.presetFile);
+        return GuardOfInputs(source ? source->Source().Name() : std::string(), options.presetFile);
     }
     std::string FrameText() const;
 
@@ -180,10 +175,15 @@ private:
     OutputView view;
     std::unique_ptr<EffectHost> host;
     std::optional<ParameterPanel> panel;
-    std::unique_ptr<LiveSource> source;
-    // The source's frame in the plugin's input now.
+    std::unique_ptr<BackgroundDecoder> source;
+    // The source's frame in the plugin's input now, and its time in the source.
     headless::Image picture;
+    double shownPosition = 0.0;
     bool havePicture = false;
+    bool announcedSource = false;
+    // When the window first found no frame ready; empty while frames come.
+    std::optional<double> starvedSince;
+    bool waiting = false;
     uint32_t pictureWidth = 0;
     uint32_t pictureHeight = 0;
     ViewRectangle outputRectangle;
@@ -209,6 +209,7 @@ private:
     uint64_t violations = 0;
     std::string firstViolation;
     std::optional<Recording> recording;
+    double recordingStart = 0.0;
 
     Problem pluginProblem;
     Problem sourceProblem;
@@ -280,76 +281,97 @@ void Player::OpenSource(const std::string& input) {
     if (recording)
         StopRecording();
     try {
-        std::unique_ptr<LiveSource> opened = OpenLiveSource(
-            input, [this](const std::string& m) { Report(sourceProblem, ExitCode::Success, m); });
+        auto opened = std::make_unique<BackgroundDecoder>(input);
         source = std::move(opened);
         sourceProblem = {};
         havePicture = false;
+        announcedSource = false;
+        waiting = false;
+        starvedSince.reset();
         nextSourceTime = Now();
         lockstepFrames = 0;
-        TakeSourceFrame();
-        if (havePicture) {
-            char rate[32];
-            std::snprintf(rate, sizeof rate, "%g", source->FramesPerSecond());
-            Say("source: " + source->Name() + " " + std::to_string(pictureWidth) + "x" +
-                std::to_string(pictureHeight) + ", " + rate + " fps");
-        }
+        TakeSourceFrame(frameWait);
     } catch (const ToolError& error) {
         Report(sourceProblem, error.Code(), error.what());
     }
 }
 
-// One frame from the source into the plugin's input; false when the source failed.
-bool Player::TakeSourceFrame() {
+bool Player::TakeSourceFrame(std::chrono::milliseconds wait) {
     if (!source)
         return false;
     try {
-        picture = source->Next();
+        std::optional<BackgroundDecoder::Frame> frame = source->Take(wait);
+        for (const std::string& warning : source->TakeWarnings())
+            Report(sourceProblem, ExitCode::Success, warning);
+        if (!frame) {
+            if (!starvedSince)
+                starvedSince = Now();
+            return false;
+        }
+        starvedSince.reset();
+        picture = std::move(frame->picture);
+        shownPosition = frame->position;
         pictureWidth = picture.Width();
         pictureHeight = picture.Height();
         havePicture = true;
         if (host)
             host->Upload(picture);
+        if (!announcedSource) {
+            announcedSource = true;
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%g", source->Source().FramesPerSecond());
+            Say("source: " + source->Source().Name() + " " + std::to_string(pictureWidth) + "x" +
+                std::to_string(pictureHeight) + ", " + rate + " fps");
+        }
         return true;
     } catch (const ToolError& error) {
         // A camera that went away, or a file that breaks off: the last picture stays.
         Report(sourceProblem, error.Code(), error.what());
         source.reset();
+        waiting = false;
         return false;
     }
+}
+
+void Player::NoteWaiting(double now) {
+    const bool stalled =
+        source && !paused && starvedSince &&
+        now - *starvedSince >
+            std::max(waitingAfter, 2.0 / (source->Source().FramesPerSecond() * speed));
+    if (stalled && !waiting)
+        Say("waiting for the source: " + source->Source().Name());
+    waiting = stalled;
 }
 
 std::string Player::FrameText() const {
     if (!source)
         return "no source";
     char text[64];
-    const double position = source->Position();
-    std::snprintf(text, sizeof text, "frame %lld (%.3f s)",
-                  static_cast<long long>(std::llround(position * source->FramesPerSecond())),
-                  position);
+    std::snprintf(
+        text, sizeof text, "frame %lld (%.3f s)",
+        static_cast<long long>(std::llround(shownPosition * source->Source().FramesPerSecond())),
+        shownPosition);
     return text;
 }
 
 void Player::AdvanceSource(double now) {
     if (!source || paused)
         return;
-    if (options.lockstep) {
-        if (ticks > 0)
-            TakeSourceFrame();
+    if (options.lockstep)
         return;
-    }
-    const double interval = 1.0 / (source->FramesPerSecond() * speed);
+    const double interval = 1.0 / (source->Source().FramesPerSecond() * speed);
     if (now - nextSourceTime > mostFramesBehind * interval)
         nextSourceTime = now;
-    while (source && now >= nextSourceTime) {
-        TakeSourceFrame();
+    while (now >= nextSourceTime && TakeSourceFrame(std::chrono::milliseconds(0)))
         nextSourceTime += interval;
-    }
 }
 
 void Player::TogglePause() {
     paused = !paused;
+    if (paused && recording)
+        recording->LeaveOutSound("playback was paused");
     nextSourceTime = Now();
+    starvedSince.reset();
     Say(paused ? "paused at " + FrameText() : "playing");
 }
 
@@ -357,18 +379,20 @@ void Player::StepFrames(int frames) {
     if (!source)
         return;
     paused = true;
+    if (recording)
+        recording->LeaveOutSound("playback was paused");
     if (frames < 0) {
-        source->Seek(source->Position() - 1.0 / source->FramesPerSecond());
+        source->Seek(shownPosition - 1.0 / source->Source().FramesPerSecond());
     }
-    TakeSourceFrame();
+    TakeSourceFrame(frameWait);
     Say(FrameText());
 }
 
 void Player::Seek(double seconds) {
-    if (!source || !source->Duration())
+    if (!source || !source->Source().Duration())
         return;
     source->Seek(seconds);
-    TakeSourceFrame();
+    TakeSourceFrame(frameWait);
     Say("seek to " + FrameText());
 }
 
@@ -394,9 +418,9 @@ void Player::RenderFrame(double now) {
     }
     if (!host || !havePicture)
         return;
-    const double seconds = options.lockstep && source
-                               ? static_cast<double>(lockstepFrames) / source->FramesPerSecond()
-                               : now;
+    const double seconds = options.lockstep && source ? static_cast<double>(lockstepFrames) /
+                                                            source->Source().FramesPerSecond()
+                                                      : now;
     if (host->Render(seconds, tempo.At(seconds)) != FF_SUCCESS) {
         if (renderProblem.message.empty())
             Report(renderProblem, ExitCode::RenderFailed, "the plugin failed to render a frame");
@@ -407,15 +431,30 @@ void Player::RenderFrame(double now) {
     if (const std::optional<double> gpu = host->CollectGpuMilliseconds())
         gpuMilliseconds = gpu;
     CheckFindings();
-    if (recording) {
-        try {
-            recording->sink.Write(toolsupport::SourceFrame{}, host->ReadOutput());
-            ++recording->frames;
-        } catch (const ToolError& error) {
-            Report(outputProblem, ExitCode::RenderFailed,
-                   "recording " + recording->path.string() + " failed: " + error.what());
-            recording.reset();
-        }
+    if (recording)
+        RecordFrames(now);
+}
+
+// In real time each frame of the recording is what the window shows at that frame's time: the
+// last picture again when the window fell behind, none of a picture drawn between two of its
+// times. In lockstep every frame played is one recorded.
+void Player::RecordFrames(double now) {
+    const uint64_t due =
+        options.lockstep
+            ? recording->FramesGiven() + 1
+            : 1 + static_cast<uint64_t>((now - recordingStart) * recording->FramesPerSecond());
+    if (due <= recording->FramesGiven())
+        return;
+    if (!options.lockstep && speed != 1.0f)
+        recording->LeaveOutSound("the clip played at another speed");
+    try {
+        const headless::Image output = host->ReadOutput();
+        while (recording->FramesGiven() < due)
+            recording->Write(output, shownPosition);
+    } catch (const ToolError& error) {
+        Report(outputProblem, ExitCode::RenderFailed,
+               "recording " + recording->Path().string() + " failed: " + error.what());
+        recording.reset();
     }
 }
 
@@ -445,11 +484,14 @@ void Player::ToggleRecording() {
             throw ToolError(ExitCode::BadCommandLine, path.string() +
                                                           ": not a video type; use one of " +
                                                           toolsupport::VideoExtensionList());
-        const bool realSpeed = speed == 1.0f || options.lockstep;
-        recording.emplace(path, *container, RateOf(source ? source->FramesPerSecond() : 30.0),
-                          source && realSpeed ? source->AudioFrom(source->Position())
-                                              : std::nullopt,
-                          CurrentInputs());
+        const std::optional<toolsupport::AudioTrack> sound =
+            source ? source->Source().AudioFrom(0.0) : std::nullopt;
+        recording.emplace(path, *container,
+                          RateOf(source ? source->Source().FramesPerSecond() : 30.0),
+                          sound ? std::optional(sound->file) : std::nullopt, CurrentInputs());
+        recordingStart = Now();
+        if (speed != 1.0f && !options.lockstep)
+            recording->LeaveOutSound("the clip played at another speed");
         outputProblem = {};
         Say("recording: " + path.string());
     } catch (const ToolError& error) {
@@ -458,14 +500,23 @@ void Player::ToggleRecording() {
 }
 
 void Player::StopRecording() {
+    // The last picture was shown until now.
+    if (!options.lockstep && host && recording->FramesGiven() > 0)
+        RecordFrames(Now());
+    if (!recording)
+        return;
     try {
-        const uint64_t frames = recording->frames;
-        const fs::path path = recording->path;
-        if (frames > 0)
-            recording->sink.Commit();
+        const fs::path path = recording->Path();
+        if (recording->FramesGiven() == 0) {
+            recording.reset();
+            Say("recorded 0 frames: nothing written");
+            return;
+        }
+        const Recording::Result result = recording->Finish();
         recording.reset();
-        Say("recorded " + std::to_string(frames) +
-            " frames: " + (frames > 0 ? path.string() : "nothing written"));
+        if (!result.withoutSound.empty())
+            Say("recorded without sound: " + result.withoutSound);
+        Say("recorded " + std::to_string(result.frames) + " frames: " + path.string());
     } catch (const ToolError& error) {
         recording.reset();
         Report(outputProblem, ExitCode::RenderFailed, error.what());
@@ -544,9 +595,9 @@ void Player::HandleKeys() {
         } else if (press.key == GLFW_KEY_LEFT) {
             StepFrames(-1);
         } else if (press.key == GLFW_KEY_UP && source) {
-            Seek(source->Position() + seekStep);
+            Seek(shownPosition + seekStep);
         } else if (press.key == GLFW_KEY_DOWN && source) {
-            Seek(source->Position() - seekStep);
+            Seek(shownPosition - seekStep);
         } else if (press.key == GLFW_KEY_TAB) {
             panelShown = !panelShown;
         } else if (press.key == GLFW_KEY_F) {
@@ -629,9 +680,9 @@ void Player::DrawPanel() {
     DrawMenu();
     ImGui::PushItemWidth(panelWidth * 0.55f);
     if (ImGui::CollapsingHeader("Source", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::TextWrapped("%s", source ? source->Name().c_str() : "none");
+        ImGui::TextWrapped("%s", source ? source->Source().Name().c_str() : "none");
         sourcePlaces.clear();
-        if (source && source->IsStill()) {
+        if (source && source->Source().IsStill()) {
             ImGui::Text("%ux%u picture", pictureWidth, pictureHeight);
         } else if (source) {
             ImGui::Text("%ux%u  %s", pictureWidth, pictureHeight, FrameText().c_str());
@@ -643,10 +694,10 @@ void Player::DrawPanel() {
             ImGui::SameLine();
             if (ImGui::Button(">"))
                 StepFrames(1);
-            if (const std::optional<double> duration = source->Duration()) {
+            if (const std::optional<double> duration = source->Source().Duration()) {
                 // The slider follows playback except while it is held.
                 if (!seeking)
-                    seekPosition = static_cast<float>(source->Position());
+                    seekPosition = static_cast<float>(shownPosition);
                 ImGui::SliderFloat("position", &seekPosition, 0.0f, static_cast<float>(*duration),
                                    "%.2f s");
                 seeking = ImGui::IsItemActive();
@@ -719,8 +770,8 @@ void Player::DrawPanel() {
         if (ImGui::Button("Snapshot (S)"))
             Snapshot();
         if (recording)
-            ImGui::Text("%s: %llu frames", recording->path.string().c_str(),
-                        static_cast<unsigned long long>(recording->frames));
+            ImGui::Text("%s: %llu frames", recording->Path().string().c_str(),
+                        static_cast<unsigned long long>(recording->FramesGiven()));
     }
     ImGui::PopItemWidth();
     ImGui::End();
@@ -729,14 +780,16 @@ void Player::DrawPanel() {
 void Player::DrawBanners() {
     std::vector<std::pair<ImVec4, std::string>> lines;
     const ImVec4 red(0.75f, 0.05f, 0.05f, 0.95f);
+    const ImVec4 amber(0.55f, 0.4f, 0.0f, 0.95f);
     if (violations > 0)
         lines.emplace_back(red, "GL state check: " + std::to_string(violations) +
                                     " violation(s); first: " + firstViolation);
+    if (waiting)
+        lines.emplace_back(amber, "waiting for the source: " + source->Source().Name() +
+                                      " (showing its last frame)");
     for (const Problem* problem : {&pluginProblem, &sourceProblem, &renderProblem, &outputProblem})
         if (!problem->message.empty())
-            lines.emplace_back(problem->code == ExitCode::Success ? ImVec4(0.55f, 0.4f, 0.0f, 0.95f)
-                                                                  : red,
-                               problem->message);
+            lines.emplace_back(problem->code == ExitCode::Success ? amber : red, problem->message);
     if (lines.empty())
         return;
     const ImGuiViewport* screen = ImGui::GetMainViewport();
@@ -794,9 +847,13 @@ int Player::Run() {
                 OpenSource(dropped.string());
         }
         const double now = Now();
-        const bool tick = options.lockstep || now >= nextTick;
+        // In lockstep a frame waits for its source frame, and the window draws meanwhile.
+        const bool tick = options.lockstep
+                              ? ticks == 0 || paused || !source || TakeSourceFrame(lockstepWait)
+                              : now >= nextTick;
+        NoteWaiting(now);
         if (tick) {
-            const double rate = source ? source->FramesPerSecond() : 30.0;
+            const double rate = source ? source->Source().FramesPerSecond() : 30.0;
             nextTick = std::max(nextTick + 1.0 / rate, now);
             AdvanceSource(now);
             RenderFrame(now);

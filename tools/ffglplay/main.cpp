@@ -6,6 +6,7 @@
 #include "PluginTrial.h"
 #include "ToolError.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -23,6 +24,9 @@ int Report(toolsupport::ExitCode code, const char* message) {
 int main(int argc, char** argv) {
     using namespace ffglplay;
     const toolsupport::PluginExitGuard exitGuard("ffglplay", "playing");
+    // An encoder that ended shows as a failed write, said in the window, not as this process
+    // ended by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         const PlayOptions options = ParsePlayCommandLine(argc, argv);
         if (options.help) {

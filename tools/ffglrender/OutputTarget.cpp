@@ -2,17 +2,16 @@
 
 #include "ChildProcess.h"
 #include "ToolError.h"
+#include "WritableFolder.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 namespace ffglrender {
 namespace {
 
 namespace fs = std::filesystem;
+using toolsupport::FolderOf;
+using toolsupport::RequireWritableFolder;
 
 [[noreturn]] void Unsupported(const std::string& message) {
     throw toolsupport::ToolError(toolsupport::ExitCode::BadCommandLine, message);
@@ -20,20 +19,6 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void Unwritable(const std::string& message) {
     throw toolsupport::ToolError(toolsupport::ExitCode::RenderFailed, message);
-}
-
-fs::path FolderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-// Checked before anything is rendered, so that a long render does not fail at its end.
-void RequireWritableFolder(const fs::path& folder, const std::string& argument) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        Unwritable(argument + ": no such folder: " + folder.string());
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        Unwritable(argument + ": cannot write into the folder " + folder.string() + ": " +
-                   std::strerror(errno));
 }
 
 std::string Types() {
