@@ -26,9 +26,12 @@ TEST(ChildProcessTest, ArgumentsReachTheProgramAsGiven) {
 TEST(ChildProcessTest, EnvironmentChangesAddAndReplaceVariables) {
     ASSERT_EQ(setenv("KORVO_CHILD_TEST_KEPT", "before", 1), 0);
     ASSERT_EQ(setenv("KORVO_CHILD_TEST_REPLACED", "before", 1), 0);
-    ChildProcess child = ChildProcess::Start(
-        {"env"}, ChildProcess::Input::Null, ChildProcess::Output::Pipe,
-        {{"KORVO_CHILD_TEST_REPLACED", "after"}, {"KORVO_CHILD_TEST_ADDED", "a=b c"}});
+    ChildProcess child =
+        ChildProcess::Start({"env"}, ChildProcess::Input::Null, ChildProcess::Output::Pipe,
+                            // A name changed twice gets the later value only.
+                            {{"KORVO_CHILD_TEST_REPLACED", "after"},
+                             {"KORVO_CHILD_TEST_ADDED", "first"},
+                             {"KORVO_CHILD_TEST_ADDED", "a=b c"}});
     unsetenv("KORVO_CHILD_TEST_KEPT");
     unsetenv("KORVO_CHILD_TEST_REPLACED");
     std::vector<std::string> ours;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -131,8 +132,15 @@ std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes) {
         if (!replaced)
             variables.emplace_back(variable);
     }
-    for (const auto& [name, value] : changes)
-        variables.push_back(name + "=" + value);
+    // A later change of a name wins, as it would set one after the other; getenv would find the
+    // first.
+    for (auto change = changes.begin(); change != changes.end(); ++change) {
+        const bool changedAgain =
+            std::any_of(std::next(change), changes.end(),
+                        [&](const auto& later) { return later.first == change->first; });
+        if (!changedAgain)
+            variables.push_back(change->first + "=" + change->second);
+    }
     return variables;
 }
 
