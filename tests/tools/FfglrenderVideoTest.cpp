@@ -1,4 +1,5 @@
 // ffglrender reading and writing video through ffmpeg, run as a real process.
+#include "ExifFixture.h"
 #include "FfglrenderRun.h"
 #include "ImageFile.h"
 
@@ -82,6 +83,27 @@ TEST_F(FfglrenderVideoTest, VariableFrameRateIsWarnedAboutWithTheRateUsed) {
     EXPECT_EQ(result.errors, "ffglrender: warning: " + Work("variable.mkv") +
                                  ": its frame rate varies; its frames are rendered at a constant "
                                  "10 frames per second, so their timing changes\n");
+}
+
+// ffmpeg makes the JPEG; the picture itself is read without it.
+TEST_F(FfglrenderVideoTest, JpegRendersUprightAsItsExifOrientationSays) {
+    // White above black, stored as a camera held a quarter turn clockwise stores it.
+    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "color=white:size=32x12,pad=32:24:0:0:black", "-frames:v", "1",
+                                    "-q:v", "2", Work("stored.jpg")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const std::string stored = FileBytes(Work("stored.jpg"));
+    const std::vector<unsigned char> turned = testsupport::WithExifSegment(
+        {stored.begin(), stored.end()}, testsupport::ExifOrientationBlock(6, true));
+    WriteText(Work("portrait.jpg"), {turned.begin(), turned.end()});
+    const ChildRun result =
+        Run({"--set", "Mix=0", "--set", "Inertia=0", Work("portrait.jpg"), Work("out.png")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const headless::Image output = headless::ReadPng(Work("out.png"));
+    ASSERT_EQ(output.Width(), 24u);
+    ASSERT_EQ(output.Height(), 32u);
+    EXPECT_GT(output.Pixel(20, 16).r, 240);
+    EXPECT_LT(output.Pixel(3, 16).r, 15);
 }
 
 TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {
