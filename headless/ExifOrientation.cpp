@@ -8,12 +8,6 @@
 namespace headless {
 namespace {
 
-constexpr uint16_t orientationTag = 0x0112;
-constexpr uint16_t tiffShort = 3;
-constexpr uint16_t tiffMagic = 42;
-// All a JPEG segment can hold; the first directory comes early in any block.
-constexpr size_t largestExifRead = 65535;
-
 // count bytes of the file, or none when it ends first.
 std::vector<unsigned char> ReadBytes(std::istream& file, size_t count) {
     std::vector<unsigned char> bytes(count);
@@ -63,6 +57,8 @@ std::vector<unsigned char> JpegExifBlock(std::istream& file) {
 }
 
 std::vector<unsigned char> PngExifBlock(std::istream& file) {
+    // All a JPEG segment can hold; the first directory comes early in any block.
+    constexpr size_t largestExifRead = 65535;
     file.seekg(8);
     // Chunks up to the picture data, before which eXIf must come.
     for (;;) {
@@ -83,6 +79,9 @@ std::vector<unsigned char> PngExifBlock(std::istream& file) {
 } // namespace
 
 int ExifOrientation(const std::vector<unsigned char>& tiff) {
+    constexpr uint16_t tiffMagic = 42;
+    constexpr uint16_t orientationTag = 0x0112;
+    constexpr uint16_t tiffShort = 3;
     if (tiff.size() < 8)
         return exifUpright;
     const bool bigEndian = tiff[0] == 'M' && tiff[1] == 'M';

@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 #include "ExifFixture.h"
+#include "ExifOrientation.h"
 #include "ImageComparison.h"
 #include "ScratchFolder.h"
 #include "TwoBandJpeg.h"
@@ -9,6 +10,8 @@
 #include <ostream>
 #include <png.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -256,6 +260,31 @@ TEST_F(ImageFileTest, JpegExifSegmentTurnsThePictureUpright) {
     EXPECT_GE(upright.Pixel(20, 16).r, 253);
     EXPECT_LE(upright.Pixel(3, 16).r, 2);
     EXPECT_EQ(headless::ReadJpeg(File("portrait.jpg")).Width(), 32u);
+}
+
+TEST_F(ImageFileTest, DamagedExifBlockLeavesThePictureAsStored) {
+    const std::vector<unsigned char> block = testsupport::ExifOrientationBlock(6, true);
+    ASSERT_EQ(headless::ExifOrientation(block), 6);
+    const auto changed = [&](size_t at, std::vector<unsigned char> bytes) {
+        std::vector<unsigned char> result = block;
+        std::copy(bytes.begin(), bytes.end(), result.begin() + static_cast<std::ptrdiff_t>(at));
+        return result;
+    };
+    const std::vector<std::pair<const char*, std::vector<unsigned char>>> damaged{
+        {"cut inside the entry", {block.begin(), block.begin() + 20}},
+        {"no byte order", changed(0, {'X', 'X'})},
+        {"directory past the end", changed(4, {0xFF, 0xFF, 0xFF, 0xF0})},
+        {"orientation 0", changed(18, {0, 0})},
+        {"a LONG, not a SHORT", changed(12, {0, 4})},
+    };
+    for (const auto& [label, bytes] : damaged)
+        EXPECT_EQ(headless::ExifOrientation(bytes), headless::exifUpright) << label;
+    // An APP1 segment whose length runs past the end of the file.
+    std::vector<unsigned char> cut = testsupport::WithExifSegment(TwoBandJpeg(8, 8), block);
+    cut.resize(30);
+    WriteBytes(File("cut.jpg"), cut);
+    EXPECT_EQ(headless::ReadExifOrientation(File("cut.jpg"), headless::ImageFileType::Jpeg),
+              headless::exifUpright);
 }
 
 struct FileFailure {
