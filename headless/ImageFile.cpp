@@ -1,6 +1,8 @@
 #include "ImageFile.h"
 
+#include "ExifOrientation.h"
 #include "ImageFileSupport.h"
+#include "ImageOrientation.h"
 
 #include <array>
 #include <cstring>
@@ -24,8 +26,10 @@ ImageFileType DetectImageFileType(const std::filesystem::path& path) {
     return ImageFileType::Other;
 }
 
-Image ReadImage(const std::filesystem::path& path, std::string* damage) {
-    switch (DetectImageFileType(path)) {
+namespace {
+
+Image ReadStoredImage(const std::filesystem::path& path, ImageFileType type, std::string* damage) {
+    switch (type) {
     case ImageFileType::Png:
         if (damage != nullptr)
             damage->clear();
@@ -36,6 +40,13 @@ Image ReadImage(const std::filesystem::path& path, std::string* damage) {
         break;
     }
     FailImageFile(path, "neither a PNG nor a JPEG file");
+}
+
+} // namespace
+
+Image ReadImage(const std::filesystem::path& path, std::string* damage) {
+    const ImageFileType type = DetectImageFileType(path);
+    return Upright(ReadStoredImage(path, type, damage), ReadExifOrientation(path, type));
 }
 
 } // namespace headless

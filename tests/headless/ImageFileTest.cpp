@@ -1,4 +1,6 @@
 #include "ImageFile.h"
+#include "ExifFixture.h"
+#include "ExifOrientation.h"
 #include "ImageComparison.h"
 #include "ScratchFolder.h"
 #include "TwoBandJpeg.h"
@@ -8,6 +10,8 @@
 #include <ostream>
 #include <png.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,10 +94,11 @@ TEST_F(ImageFileTest, ReadImageTellsFormatsByContent) {
 }
 
 // A PNG written sample by sample with libpng's own writer: samples run top row first, channel by
-// channel, each below 1 << bitDepth. gamma, when given, is stored in a gAMA chunk.
+// channel, each below 1 << bitDepth. gamma, when given, is stored in a gAMA chunk,
+// and an EXIF block in an eXIf chunk.
 bool WriteRawPng(const std::filesystem::path& path, png_uint_32 width, png_uint_32 height,
                  int bitDepth, int colourType, const std::vector<uint16_t>& samples,
-                 std::optional<double> gamma = std::nullopt) {
+                 std::optional<double> gamma = std::nullopt, std::vector<unsigned char> exif = {}) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
@@ -119,6 +125,8 @@ bool WriteRawPng(const std::filesystem::path& path, png_uint_32 width, png_uint_
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         if (gamma)
             png_set_gAMA(png, info, *gamma);
+        if (!exif.empty())
+            png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
         png_write_info(png, info);
         png_write_image(png, rows.data());
         png_write_end(png, nullptr);
@@ -191,6 +199,92 @@ TEST_F(ImageFileTest, DamagedJpegStillDecodesAndSaysSo) {
     const Image cut = headless::ReadImage(File("cut.jpg"), &damage);
     EXPECT_EQ(cut.Width(), 16u);
     EXPECT_NE(damage, "");
+}
+
+// A picture whose pixels are letters, in red, "abc/def" being two rows of three, top row first.
+std::string Letters(const Image& picture) {
+    std::string letters;
+    for (uint32_t fromTop = 0; fromTop < picture.Height(); ++fromTop) {
+        if (fromTop > 0)
+            letters += '/';
+        for (uint32_t x = 0; x < picture.Width(); ++x)
+            letters += static_cast<char>(picture.Pixel(x, picture.Height() - 1 - fromTop).r);
+    }
+    return letters;
+}
+
+struct OrientationCase {
+    const char* label;
+    uint16_t orientation;
+    const char* upright; // the stored "abc/def" as it reads back
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ExifOrientationTest : public ImageFileTest,
+                            public ::testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(ExifOrientationTest, PngIsReadUpright) {
+    const OrientationCase& turn = GetParam();
+    const std::vector<uint16_t> stored{'a', 'b', 'c', 'd', 'e', 'f'};
+    // Little-endian here, big-endian in the JPEG below: both byte orders are met in files.
+    ASSERT_TRUE(WriteRawPng(File("turned.png"), 3, 2, 8, PNG_COLOR_TYPE_GRAY, stored, std::nullopt,
+                            testsupport::ExifOrientationBlock(turn.orientation, false)));
+    EXPECT_EQ(Letters(headless::ReadImage(File("turned.png"))), turn.upright);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, ExifOrientationTest,
+                         ::testing::Values(OrientationCase{"Upright", 1, "abc/def"},
+                                           OrientationCase{"Mirrored", 2, "cba/fed"},
+                                           OrientationCase{"HalfTurn", 3, "fed/cba"},
+                                           OrientationCase{"UpsideDownMirrored", 4, "def/abc"},
+                                           OrientationCase{"Transposed", 5, "ad/be/cf"},
+                                           OrientationCase{"QuarterClockwise", 6, "da/eb/fc"},
+                                           OrientationCase{"Transverse", 7, "fc/eb/da"},
+                                           OrientationCase{"QuarterAnticlockwise", 8, "cf/be/ad"},
+                                           OrientationCase{"OutOfRange", 9, "abc/def"}),
+                         [](const ::testing::TestParamInfo<OrientationCase>& info) {
+                             return info.param.label;
+                         });
+
+TEST_F(ImageFileTest, JpegExifSegmentTurnsThePictureUpright) {
+    // Stored white above black, to be turned a quarter clockwise: white on the right.
+    WriteBytes(File("portrait.jpg"),
+               testsupport::WithExifSegment(TwoBandJpeg(32, 24),
+                                            testsupport::ExifOrientationBlock(6, true)));
+    const Image upright = headless::ReadImage(File("portrait.jpg"));
+    ASSERT_EQ(upright.Width(), 24u);
+    ASSERT_EQ(upright.Height(), 32u);
+    EXPECT_GE(upright.Pixel(20, 16).r, 253);
+    EXPECT_LE(upright.Pixel(3, 16).r, 2);
+    EXPECT_EQ(headless::ReadJpeg(File("portrait.jpg")).Width(), 32u);
+}
+
+TEST_F(ImageFileTest, DamagedExifBlockLeavesThePictureAsStored) {
+    const std::vector<unsigned char> block = testsupport::ExifOrientationBlock(6, true);
+    ASSERT_EQ(headless::ExifOrientation(block), 6);
+    const auto changed = [&](size_t at, std::vector<unsigned char> bytes) {
+        std::vector<unsigned char> result = block;
+        std::copy(bytes.begin(), bytes.end(), result.begin() + static_cast<std::ptrdiff_t>(at));
+        return result;
+    };
+    const std::vector<std::pair<const char*, std::vector<unsigned char>>> damaged{
+        {"cut inside the entry", {block.begin(), block.begin() + 20}},
+        {"no byte order", changed(0, {'X', 'X'})},
+        {"directory past the end", changed(4, {0xFF, 0xFF, 0xFF, 0xF0})},
+        {"orientation 0", changed(18, {0, 0})},
+        {"a LONG, not a SHORT", changed(12, {0, 4})},
+    };
+    for (const auto& [label, bytes] : damaged)
+        EXPECT_EQ(headless::ExifOrientation(bytes), headless::exifUpright) << label;
+    // An APP1 segment whose length runs past the end of the file.
+    std::vector<unsigned char> cut = testsupport::WithExifSegment(TwoBandJpeg(8, 8), block);
+    cut.resize(30);
+    WriteBytes(File("cut.jpg"), cut);
+    EXPECT_EQ(headless::ReadExifOrientation(File("cut.jpg"), headless::ImageFileType::Jpeg),
+              headless::exifUpright);
 }
 
 struct FileFailure {

@@ -1,4 +1,5 @@
 // ffglrender reading and writing video through ffmpeg, run as a real process.
+#include "ExifFixture.h"
 #include "FfglrenderRun.h"
 #include "ImageFile.h"
 
@@ -98,6 +99,53 @@ TEST_F(FfglrenderVideoTest, VariableFrameRateIsWarnedAboutWithTheRateUsed) {
     EXPECT_EQ(result.errors, "ffglrender: warning: " + Work("variable.mkv") +
                                  ": its frame rate varies; its frames are rendered at a constant "
                                  "10 frames per second, so their timing changes\n");
+}
+
+// ffmpeg makes the JPEG; the picture itself is read without it.
+TEST_F(FfglrenderVideoTest, JpegRendersUprightAsItsExifOrientationSays) {
+    // White above black, stored as a camera held a quarter turn clockwise stores it.
+    const ChildRun made = RunChild({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "color=white:size=32x12,pad=32:24:0:0:black", "-frames:v", "1",
+                                    "-q:v", "2", Work("stored.jpg")});
+    ASSERT_EQ(made.exitStatus, 0) << made.errors;
+    const std::string stored = FileBytes(Work("stored.jpg"));
+    const std::vector<unsigned char> turned = testsupport::WithExifSegment(
+        {stored.begin(), stored.end()}, testsupport::ExifOrientationBlock(6, true));
+    WriteText(Work("portrait.jpg"), {turned.begin(), turned.end()});
+    const ChildRun result =
+        Run({"--set", "Mix=0", "--set", "Inertia=0", Work("portrait.jpg"), Work("out.png")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const headless::Image output = headless::ReadPng(Work("out.png"));
+    ASSERT_EQ(output.Width(), 24u);
+    ASSERT_EQ(output.Height(), 32u);
+    EXPECT_GT(output.Pixel(20, 16).r, 240);
+    EXPECT_LT(output.Pixel(3, 16).r, 15);
+}
+
+TEST_F(FfglrenderVideoTest, SizeChangingPartWayKeepsEachFramesShapeWithAWarning) {
+    // Two transport stream clips joined end to end, the second narrower and white, timed on
+    // from the first.
+    const std::vector<std::string> clip{"-frames:v", "3", "-bf", "0", "-c:v", "libx264"};
+    MakeClip(clip, "wide.ts");
+    std::vector<std::string> narrow = clip;
+    narrow.insert(narrow.end(), {"-vf", "scale=16:24,setsar=1,drawbox=c=white:t=fill",
+                                 "-output_ts_offset", "0.3"});
+    MakeClip(narrow, "narrow.ts");
+    WriteText(Work("joined.ts"), FileBytes(Work("wide.ts")) + FileBytes(Work("narrow.ts")));
+    const ChildRun result =
+        Run({"--set", "Mix=0", "--set", "Inertia=0", Work("joined.ts"), Work("frames/")});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.errors, "ffglrender: warning: " + Work("joined.ts") +
+                                 ": its frame size changes (32x24 and 16x24); every frame is "
+                                 "fitted into 32x24, keeping its shape, between black bars\n");
+    const headless::Image narrowFrame = headless::ReadPng(Work("frames/joined_0004.png"));
+    ASSERT_EQ(narrowFrame.Width(), 32u);
+    ASSERT_EQ(narrowFrame.Height(), 24u);
+    // 16 columns of white between two bars of 8.
+    EXPECT_LT(narrowFrame.Pixel(3, 12).r, 10);
+    EXPECT_GT(narrowFrame.Pixel(16, 12).r, 240);
+    EXPECT_LT(narrowFrame.Pixel(28, 12).r, 10);
+    EXPECT_TRUE(fs::exists(Work("frames/joined_0006.png")));
 }
 
 TEST_F(FfglrenderVideoTest, PictureRepeatedIntoAVideo) {

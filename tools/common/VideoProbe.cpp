@@ -54,6 +54,30 @@ double PixelAspect(const std::string& text) {
     return static_cast<double>(*across) / *down;
 }
 
+// Decodes the key frames only: a size changes at one, and every frame in between has its size.
+std::vector<headless::ImageSize> KeyFrameSizes(const std::filesystem::path& path) {
+    ChildProcess probe = ChildProcess::Start(
+        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-skip_frame", "nokey",
+         "-show_entries", "frame=width,height", "-of", "json", FfmpegFileName(path)},
+        ChildProcess::Input::Null, ChildProcess::Output::Pipe);
+    const nlohmann::json parsed = nlohmann::json::parse(probe.ReadAll(), nullptr, false);
+    probe.Finish();
+    std::vector<headless::ImageSize> sizes;
+    const nlohmann::json& frames = Member(parsed, "frames");
+    if (!frames.is_array())
+        return sizes;
+    for (const nlohmann::json& frame : frames) {
+        const headless::ImageSize size{PositiveNumber(Member(frame, "width")),
+                                       PositiveNumber(Member(frame, "height"))};
+        const bool known = std::any_of(sizes.begin(), sizes.end(), [&](const auto& met) {
+            return met.width == size.width && met.height == size.height;
+        });
+        if (size.width > 0 && size.height > 0 && !known)
+            sizes.push_back(size);
+    }
+    return sizes;
+}
+
 } // namespace
 
 std::string FfmpegFileName(const std::filesystem::path& path) {
@@ -92,6 +116,7 @@ VideoFacts ProbeVideo(const std::filesystem::path& path) {
     facts.width = PositiveNumber(Member(*video, "width"));
     facts.height = PositiveNumber(Member(*video, "height"));
     facts.pixelAspect = PixelAspect(Field(*video, "sample_aspect_ratio"));
+    facts.keyFrameSizes = KeyFrameSizes(path);
     if (Field(*video, "codec_name") == "vp9" && Field(Member(*video, "tags"), "alpha_mode") == "1")
         facts.decoder = "libvpx-vp9";
     facts.frameRate = FrameRate::Parse(Field(*video, "avg_frame_rate"));

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "FrameRate.h"
+#include "ImageFile.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace toolsupport {
 
@@ -25,6 +27,9 @@ struct VideoFacts {
     uint32_t width = 0;
     uint32_t height = 0;
     double pixelAspect = 1.0;
+    // Every size its key frames have, once each, in the order met: more than one for a stream
+    // whose size changes part way (clips of different sizes joined).
+    std::vector<headless::ImageSize> keyFrameSizes;
     // The ffmpeg decoder to use in place of its default, which would lose part of the stream:
     // libvpx for VP9 with alpha, whose alpha ffmpeg's own decoder drops. Empty: the default.
     std::string decoder;

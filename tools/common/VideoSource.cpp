@@ -25,9 +25,9 @@ std::string Seconds(double value) {
 // something only at the beginning (x264's version, which old 4:4:4 streams need, is one).
 enum class StartBy { Seek, DecodingFromTheBeginning };
 
-// input: the arguments that name ffmpeg's input, "-i" and the name last.
-ChildProcess StartDecoder(const std::vector<std::string>& input, const VideoSpan& span,
-                          StartBy startBy) {
+// input: the arguments that name ffmpeg's input, "-i" and the name last; filter: empty for none.
+ChildProcess StartDecoder(const std::vector<std::string>& input, const std::string& filter,
+                          const VideoSpan& span, StartBy startBy) {
     // One decoding thread: a decoder's complaint then arrives before the frames after the one it
     // is about, not ahead of frames still to come.
     std::vector<std::string> arguments{"ffmpeg",   "-nostdin", "-hide_banner", "-loglevel", "error",
@@ -45,6 +45,10 @@ ChildProcess StartDecoder(const std::vector<std::string>& input, const VideoSpan
     // Every decoded frame, as the file times it: no frames dropped or repeated.
     for (const char* argument : {"-map", "0:v:0", "-fps_mode", "passthrough"})
         arguments.emplace_back(argument);
+    if (!filter.empty()) {
+        arguments.emplace_back("-vf");
+        arguments.push_back(filter);
+    }
     if (span.durationSeconds) {
         arguments.emplace_back("-t");
         arguments.push_back(Seconds(*span.durationSeconds));
@@ -74,19 +78,45 @@ std::vector<std::string> FileInput(const std::filesystem::path& path, const std:
     return input;
 }
 
+std::string SizeText(const headless::ImageSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// Every frame fitted into the first size and centred; the encoder ffmpeg feeds would otherwise
+// stretch each one to the size it started with. In RGBA, where no chroma rounding moves a bar.
+std::string LetterboxFilter(const VideoFacts& facts) {
+    if (facts.keyFrameSizes.size() < 2)
+        return {};
+    const std::string size = std::to_string(facts.keyFrameSizes.front().width) + ":" +
+                             std::to_string(facts.keyFrameSizes.front().height);
+    return "format=rgba,scale=" + size + ":force_original_aspect_ratio=decrease,pad=" + size +
+           ":-1:-1:black";
+}
+
 } // namespace
 
+std::string SizeChangeWarning(const std::filesystem::path& path, const VideoFacts& facts) {
+    if (facts.keyFrameSizes.size() < 2)
+        return {};
+    std::string sizes = SizeText(facts.keyFrameSizes.front());
+    for (size_t index = 1; index < facts.keyFrameSizes.size(); ++index)
+        sizes += (index + 1 == facts.keyFrameSizes.size() ? " and " : ", ") +
+                 SizeText(facts.keyFrameSizes[index]);
+    return path.string() + ": its frame size changes (" + sizes + "); every frame is fitted into " +
+           SizeText(facts.keyFrameSizes.front()) + ", keeping its shape, between black bars";
+}
+
 VideoSource::VideoSource(const std::filesystem::path& path, const VideoSpan& span,
-                         std::optional<uint64_t> expectedFrames, bool exact, std::string decoder,
-                         WarningSink warn)
+                         std::optional<uint64_t> expectedFrames, bool exact,
+                         const VideoFacts& facts, WarningSink warn)
     : path(path), stem(path.stem().string()), span(span), expectedFrames(expectedFrames),
-      exact(exact), input(FileInput(path, decoder)), warn(std::move(warn)),
-      decoder(StartDecoder(input, span, StartBy::Seek)) {}
+      exact(exact), input(FileInput(path, facts.decoder)), filter(LetterboxFilter(facts)),
+      warn(std::move(warn)), decoder(StartDecoder(input, filter, span, StartBy::Seek)) {}
 
 VideoSource::VideoSource(const std::string& inputFormat, const std::string& device,
                          WarningSink warn)
     : path(device), stem(path.stem().string()), exact(false), warn(std::move(warn)),
-      decoder(StartDecoder({"-f", inputFormat, "-i", device}, {}, StartBy::Seek)) {}
+      decoder(StartDecoder({"-f", inputFormat, "-i", device}, {}, {}, StartBy::Seek)) {}
 
 void VideoSource::WarnAboutTheEnd() {
     const bool complained = !decoder.Errors().empty();
@@ -125,7 +155,7 @@ std::optional<SourceFrame> VideoSource::Next() {
         // The seek left the decoder without what it needed; decoding from the beginning is slower
         // but has it.
         decoder.Stop();
-        decoder = StartDecoder(input, span, StartBy::DecodingFromTheBeginning);
+        decoder = StartDecoder(input, filter, span, StartBy::DecodingFromTheBeginning);
         given = 0;
         frame = ReadFrame();
     }

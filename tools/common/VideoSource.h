@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "FrameSource.h"
+#include "VideoProbe.h"
 
 #include <filesystem>
 
@@ -24,10 +25,11 @@ public:
     // facts tell; exact when ffprobe read the count from the stream. A video that ends before
     // an exact count, or whose decoding ffmpeg reports errors about, is warned about.
     // Decoder errors by the first frame after a seek make the span decode once more from the
-    // beginning of the file instead. decoder: ffmpeg's decoder for the stream, empty for its
-    // default (VideoFacts::decoder).
+    // beginning of the file instead. facts: ffmpeg's decoder for the stream, and its key frames'
+    // sizes; when those differ, every frame is fitted into the first size, keeping its aspect,
+    // between black bars (ffmpeg would squash it).
     VideoSource(const std::filesystem::path& path, const VideoSpan& span,
-                std::optional<uint64_t> expectedFrames, bool exact, std::string decoder,
+                std::optional<uint64_t> expectedFrames, bool exact, const VideoFacts& facts,
                 WarningSink warn);
     // Frames from a capture device through one of ffmpeg's input formats ("v4l2" and
     // "/dev/video0") for as long as the device sends them.
@@ -52,11 +54,17 @@ private:
     VideoSpan span;
     std::optional<uint64_t> expectedFrames;
     bool exact;
-    // The arguments that name ffmpeg's input, its decoder first.
+    // The arguments that name ffmpeg's input, its decoder first, and the filter its frames go
+    // through (empty: none).
     std::vector<std::string> input;
+    std::string filter;
     WarningSink warn;
     ChildProcess decoder;
     uint64_t given = 0;
 };
+
+// One line for the warning about a video whose size changes part way, naming its sizes and what
+// VideoSource makes of them; empty for a video of one size.
+std::string SizeChangeWarning(const std::filesystem::path& path, const VideoFacts& facts);
 
 } // namespace toolsupport

@@ -10,6 +10,9 @@ LoopingVideoSource::LoopingVideoSource(std::filesystem::path path, toolsupport::
     : path(std::move(path)), warn(std::move(warn)), facts(toolsupport::ProbeVideo(this->path)) {
     if (facts.frameRate)
         framesPerSecond = facts.frameRate->FramesPerSecond();
+    if (const std::string sizeChange = toolsupport::SizeChangeWarning(this->path, facts);
+        !sizeChange.empty())
+        this->warn(sizeChange);
     StartAt(0.0);
 }
 
@@ -24,7 +27,7 @@ void LoopingVideoSource::StartAt(double seconds) {
     decoder.emplace(path,
                     toolsupport::VideoSpan{seconds > 0.0 ? std::optional(seconds) : std::nullopt,
                                            std::nullopt, std::nullopt},
-                    std::nullopt, false, facts.decoder, warn);
+                    std::nullopt, false, facts, warn);
 }
 
 headless::Image LoopingVideoSource::Next() {

@@ -221,6 +221,9 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
              ": its frame rate varies; its frames are rendered at a constant " +
              SecondsText(opened.rate.FramesPerSecond()) +
              " frames per second, so their timing changes");
+    if (const std::string sizeChange = toolsupport::SizeChangeWarning(input.path, facts);
+        !sizeChange.empty())
+        warn(sizeChange);
     // Counts in the file's own time: the decoder gives the frames whose time is at or after the
     // start and before its end.
     const toolsupport::FrameRate fileRate = facts.frameRate.value_or(opened.rate);
@@ -240,7 +243,7 @@ OpenedInput OpenVideo(const toolsupport::InputSelection& input, const RenderOpti
     opened.source = std::make_unique<toolsupport::VideoSource>(
         input.path,
         toolsupport::VideoSpan{options.startSeconds, options.durationSeconds, options.frames},
-        expected, exact, facts.decoder, warn);
+        expected, exact, facts, warn);
 
     const double tempo =
         facts.frameRate ? opened.rate.FramesPerSecond() / facts.frameRate->FramesPerSecond() : 1.0;
