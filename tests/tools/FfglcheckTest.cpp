@@ -204,9 +204,11 @@ TEST(FfglcheckTest, APluginThatCannotBeUsedIsSaidOnceAndTheRunStops) {
 }
 
 TEST(FfglcheckTest, AWritePastATextBufferIsAFindingOfEachCheckThatHandsOneOut) {
-    const ChildRun run =
-        Ffglcheck({"--level", "2", "--only", "parameter-info", "--only", "function-codes", "--only",
-                   "random-calls", Plugin("KorvoTestHostileTextOverrun")});
+    // A seed whose random calls hand code 50 a buffer: with a seed of its own a run of level 2
+    // sometimes made no such call, and then had nothing to find.
+    const ChildRun run = Ffglcheck({"--level", "2", "--seed", "7", "--only", "parameter-info",
+                                    "--only", "function-codes", "--only", "random-calls",
+                                    Plugin("KorvoTestHostileTextOverrun")});
     EXPECT_EQ(run.exitStatus, 1) << run.output << run.errors;
     for (const char* finding :
          {"FF_GET_PARAMETER_GROUP (50) wrote past the host's 4-byte buffer",

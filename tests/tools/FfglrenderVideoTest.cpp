@@ -90,15 +90,19 @@ TEST_F(FfglrenderVideoTest, AnamorphicVideoRendersAtTheSizeItShows) {
 }
 
 TEST_F(FfglrenderVideoTest, VariableFrameRateIsWarnedAboutWithTheRateUsed) {
-    // Three frames 0.1 s apart, then three 0.3 s apart.
-    MakeClip({"-frames:v", "6", "-vf", "settb=1/1000,setpts=if(lt(N\\,3)\\,N\\,3*N-6)*100",
-              "-fps_mode", "passthrough", "-bf", "0"},
-             "variable.mkv");
-    const ChildRun result = Run({Work("variable.mkv"), Work("out.mp4")});
-    ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    EXPECT_EQ(result.errors, "ffglrender: warning: " + Work("variable.mkv") +
-                                 ": its frame rate varies; its frames are rendered at a constant "
-                                 "10 frames per second, so their timing changes\n");
+    // A transport stream's packet times come with a trailing comma.
+    for (const char* name : {"variable.mkv", "variable.ts"}) {
+        SCOPED_TRACE(name);
+        // Three frames 0.1 s apart, then three 0.3 s apart.
+        MakeClip({"-frames:v", "6", "-vf", "settb=1/1000,setpts=if(lt(N\\,3)\\,N\\,3*N-6)*100",
+                  "-fps_mode", "passthrough", "-bf", "0"},
+                 name);
+        const ChildRun result = Run({"-y", Work(name), Work("out.mp4")});
+        ASSERT_EQ(result.exitStatus, 0) << result.errors;
+        EXPECT_EQ(result.errors, "ffglrender: warning: " + Work(name) +
+                                     ": its frame rate varies; its frames are rendered at a "
+                                     "constant 10 frames per second, so their timing changes\n");
+    }
 }
 
 // ffmpeg makes the JPEG; the picture itself is read without it.

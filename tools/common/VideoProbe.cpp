@@ -151,8 +151,9 @@ bool HasVariableFrameRate(const std::filesystem::path& path) {
                              "packet=pts_time", "-of", "csv=p=0", FfmpegFileName(path)},
                             ChildProcess::Input::Null, ChildProcess::Output::Pipe);
     std::vector<double> times;
+    // Some containers end each line with a comma of a field they leave empty.
     while (const std::optional<std::string> line = probe.ReadLine())
-        if (const std::optional<double> time = ParseExact<double>(*line))
+        if (const std::optional<double> time = ParseExact<double>(line->substr(0, line->find(','))))
             times.push_back(*time);
     probe.Finish();
     // Decoding order is not showing order.
