@@ -654,8 +654,10 @@ TEST_F(FfglplayTest, FrameTimeGraphRunsAcrossThePanel) {
         Play({"--size", "640x560", "--frames", "20", "--plugin", testPlugins + "/KorvoTestProbe.so",
               "--screenshot", Work("window.png"), Work("clip.mp4")});
     ASSERT_EQ(played.exitStatus, 0) << played.errors;
-    // Most of the panel's 380 pixels.
-    EXPECT_GT(GraphLineColumns(headless::ReadPng(Work("window.png"))), 250u);
+    // More than half of the panel's 380 pixels (a plot 1 pixel wide gave 78). Not more: on a
+    // slow or busy machine the frame times jump, and the steep parts of the line are too faint
+    // in some columns to count.
+    EXPECT_GT(GraphLineColumns(headless::ReadPng(Work("window.png"))), 190u);
 }
 
 // The picture lies beside the panel with the source's aspect; Tab gives it the whole window.
