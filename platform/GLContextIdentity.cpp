@@ -8,6 +8,9 @@
 #else
 #include <EGL/egl.h>
 #include <GL/glx.h>
+// Not every build links libEGL (the released plugin needs only the host's libGL): a host that
+// makes its contexts through EGL has it loaded, and otherwise no EGL context can be current.
+#pragma weak eglGetCurrentContext
 #endif
 
 GLContextId CurrentGLContext() {
@@ -17,7 +20,8 @@ GLContextId CurrentGLContext() {
     return reinterpret_cast<GLContextId>(CGLGetCurrentContext());
 #else
     // Linux hosts make their contexts through EGL or GLX; at most one of them is current.
-    if (EGLContext egl = eglGetCurrentContext(); egl != EGL_NO_CONTEXT)
+    if (EGLContext egl = eglGetCurrentContext != nullptr ? eglGetCurrentContext() : EGL_NO_CONTEXT;
+        egl != EGL_NO_CONTEXT)
         return reinterpret_cast<GLContextId>(egl);
     return reinterpret_cast<GLContextId>(glXGetCurrentContext());
 #endif

@@ -6,7 +6,7 @@
 #   bash scripts/check-format.sh --fix    rewrites them in place
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t sources < <(find host toolkit framework effects platform headless tools bench tests \
+mapfile -t sources < <(find host toolkit framework effects platform release headless tools bench tests \
     -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 if [[ "${1:-}" == --fix ]]; then
     clang-format -i "${sources[@]}"

@@ -7,23 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
+source scripts/lib/build-packages.sh
 
-packages=(
-    cmake g++ make binutils pkg-config
-    libglew-dev libgl-dev libegl-dev libglx-dev libx11-dev
-    libegl-mesa0 libgl1-mesa-dri
-    libgtest-dev glslang-tools clang-format
-    libpng-dev libturbojpeg0-dev libwebp-dev libstb-dev nlohmann-json3-dev libcli11-dev libexpat1-dev libfftw3-dev
-    libfontconfig-dev fonts-dejavu-core
-    ffmpeg
-    libglfw3-dev libimgui-dev xvfb xdotool
-)
-
-install_packages "${packages[@]}"
+install_packages "${build_packages[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")
 done
-cmake --build build -j"$(nproc)" "${targets[@]}"
+cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"

@@ -22,10 +22,10 @@ if [[ ! -f $glew/install/lib/libglew32.a ]]; then
     cmake -S "$glew/glew-${glew_version%-*}/build/cmake" -B "$glew/build" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_SHARED_LIBS=OFF -DBUILD_UTILS=OFF -DCMAKE_INSTALL_PREFIX="$glew/install"
-    cmake --build "$glew/build" --target glew_s -j"$(nproc)"
+    cmake --build "$glew/build" --target glew_s -j"${JOBS:-$(nproc)}"
     cmake --install "$glew/build"
 fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DKORVO_BUILD_WINDOWS_HOST=ON -DGLEW_DIR="$glew/install/lib/cmake/glew"
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${JOBS:-$(nproc)}"

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 
 build=build-windows
-dll=$build/plugins/KorvoiVura.dll
+# Another build of the plugin, such as a released one, may be checked instead.
+dll=${WINDOWS_CHECK_PLUGIN:-$build/plugins/KorvoiVura.dll}
 host=$build/tools/ffglhost/ffglhost.exe
 probe=$build/tests/plugins/KorvoTestProbe.dll
 work=$build/check

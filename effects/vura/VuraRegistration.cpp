@@ -4,7 +4,8 @@
 
 namespace {
 
-const PluginRegistration registration{PluginDescriptor{"KV30", "Korvoi Vura", "", "", 1, 0},
-                                      &CreateEffectInstance<VIZU_Rodo>};
+const PluginRegistration registration{
+    PluginDescriptor{"KV30", "Korvoi Vura", "", "", KORVO_VERSION_MAJOR, KORVO_VERSION_MINOR},
+    &CreateEffectInstance<VIZU_Rodo>};
 
 } // namespace
