@@ -6,7 +6,7 @@ void SetSiblingUniforms(const SiblingPassInputs& inputs, ffglex::GpuProgram& pro
     inputs.plugin.UploadFrameUniforms(program);
     inputs.settings.UploadUniforms(program);
     program.SetUniform2f("maxUV", inputs.picture.maxU, inputs.picture.maxV);
-    program.SetUniform2f("fieldTexel", inputs.fieldTexelX, inputs.fieldTexelY);
+    program.SetTexelSize("fieldTexel", inputs.fieldWidth, inputs.fieldHeight);
     program.SetUniform1f("beatClock", inputs.beatClock);
 }
 

@@ -21,8 +21,9 @@ struct SiblingPassInputs {
     // 0 when the effect has no motion field: the unit is left empty.
     GLuint motionField;
     GLuint physField;
-    float fieldTexelX;
-    float fieldTexelY;
+    // The fields' size in texels.
+    int fieldWidth;
+    int fieldHeight;
     float beatClock;
 };
 

@@ -309,8 +309,8 @@ SiblingPassInputs FramePipeline::SiblingInputs(const Frame& frame) const {
         fieldTargets.maskField.Newest().ColourTexture(),
         config.motionFieldEnabled ? fieldTargets.motionField.Newest().ColourTexture() : 0u,
         fieldTargets.physics.NewestField().ColourTexture(),
-        1.0f / static_cast<float>(fieldTargets.Width()),
-        1.0f / static_cast<float>(fieldTargets.Height()),
+        fieldTargets.Width(),
+        fieldTargets.Height(),
         barCounter.Peek(effect.barPhase)};
 }
 

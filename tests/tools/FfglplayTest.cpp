@@ -1,6 +1,7 @@
 // ffglplay run as a real process on a virtual X display (Xvfb, GLX on Mesa), driven by xdotool
 // where a user would use the keyboard and the mouse. Each test starts its own display, so that
 // tests run in parallel.
+#include "CrashesStaySignals.h"
 #include "FfglrenderRun.h"
 #include "ImageComparison.h"
 #include "ImageFile.h"
@@ -385,10 +386,6 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
         toolsupport::EnvironmentChanges environment;
     };
     const std::string probe = testPlugins + "/KorvoTestProbe.so";
-    // In a sanitized build a crash would end in the sanitizer's report and an exit status instead
-    // of a signal; elsewhere the variable means nothing.
-    const std::pair<std::string, std::string> crashesStaySignals{
-        "ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:detect_leaks=0"};
     const auto hostile = [](const char* hostility) {
         return testPlugins + "/KorvoTestHostile" + hostility + ".so";
     };
@@ -413,12 +410,12 @@ TEST_F(FfglplayTest, ShowsWhatCannotBeUsedWithoutStopping) {
          {"--plugin", hostile("CrashWhileInitialising"), Work("clip.mp4")},
          4,
          "the plugin crashed in its trial run (killed by signal 11)",
-         {crashesStaySignals}},
+         {CrashesStaySignals}},
         {"plugin crashing in a frame",
          {"--plugin", testPlugins + "/KorvoTestFlawedCrash.so", Work("clip.mp4")},
          4,
          "the plugin crashed in its trial run (killed by signal 11)",
-         {crashesStaySignals}},
+         {CrashesStaySignals}},
         {"plugin ending the process",
          {"--plugin", hostile("ExitWhileInstantiating"), Work("clip.mp4")},
          4,

@@ -2,6 +2,7 @@
 // a copy of the shipped plugin cut short: a clear one-line refusal with the plugin-failed status,
 // never a crash, a hang or a success.
 #include "ChildProcess.h"
+#include "CrashesStaySignals.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@ namespace {
 using toolsupport::ChildRun;
 
 constexpr int PluginFailed = 4;
-
-// In a sanitized build a crash would end in the sanitizer's report and an exit status instead of
-// the signal the tools report; elsewhere the variable means nothing.
-const std::pair<std::string, std::string> CrashesStaySignals{
-    "ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:detect_leaks=0"};
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
